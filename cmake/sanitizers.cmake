@@ -1,0 +1,12 @@
+# AddressSanitizer + UndefinedBehaviorSanitizer for every target of the build. Undefined behaviour
+# stops the program so that a test fails instead of printing a warning nobody reads.
+if(NUVRA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  # LeakSanitizer reports allocations that fontconfig and JavaScriptCore keep for the process's lifetime.
+  set(NUVRA_SANITIZER_ENVIRONMENT
+      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
+      "UBSAN_OPTIONS=print_stacktrace=1")
+else()
+  set(NUVRA_SANITIZER_ENVIRONMENT "")
+endif()
