@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace nuvra {
+
+// Shapes of generated llama-architecture models. Compute cost depends on the shape only, never on
+// the weights' values, so a generated model of a real shape serves benchmarks.
+enum class LlamaTestModelShape {
+  Tiny,         // 2 blocks, 64 wide, a 402-token vocabulary: about 0.5 MB, for tests
+  HalfBillion,  // 24 blocks, 896 wide, a 151,936-token vocabulary (about 0.6 B parameters, F16)
+};
+
+struct LlamaTestModelOptions {
+  LlamaTestModelShape shape = LlamaTestModelShape::Tiny;
+  // When set, greedy decoding emits this vocabulary piece (for example "\u2581he") after any prompt.
+  std::optional<std::string> forced_piece;
+  std::uint32_t seed = 42;
+};
+
+// Writes a GGUF llama model with an SPM vocabulary (<unk>, <s>, </s>, the 256 byte tokens, a few word
+// pieces, and the chat tokens "<|im_start|>" and "<|im_end|>", the latter ending generation) and random
+// weights drawn from `seed`: the same options always give the same bytes. The error names the file
+// and what failed.
+std::expected<void, std::string> write_llama_test_model(const std::filesystem::path& path,
+                                                        const LlamaTestModelOptions& options);
+
+}  // namespace nuvra
