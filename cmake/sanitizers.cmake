@@ -3,10 +3,9 @@
 if(NUVRA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
-  # LeakSanitizer reports allocations that fontconfig and JavaScriptCore keep for the process's lifetime.
-  set(NUVRA_SANITIZER_ENVIRONMENT
-      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
-      "UBSAN_OPTIONS=print_stacktrace=1")
+  # LeakSanitizer reports allocations that fontconfig and JavaScriptCore keep for the process's
+  # lifetime. (One variable only: see nuvra_add_test.)
+  set(NUVRA_SANITIZER_ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
 else()
   set(NUVRA_SANITIZER_ENVIRONMENT "")
 endif()
