@@ -8,10 +8,15 @@
 #include <webkit2/webkit2.h>
 #include <whisper.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nuvra {
 namespace {
@@ -64,6 +69,27 @@ gboolean on_time_out(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+// The folders from which each child process of ours mapped a libc.so.6.
+std::vector<std::string> libc_folders_of_children() {
+  std::vector<std::string> folders;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, command, state;
+    pid_t parent = 0;
+    // "pid (comm) state ppid ...": WebKit's process names hold no blanks.
+    if (!(stat >> pid >> command >> state >> parent) || parent != getpid()) continue;
+    std::ifstream maps(entry.path() / "maps");
+    for (std::string line; std::getline(maps, line);) {
+      const auto path = line.find('/');
+      if (path != std::string::npos && line.ends_with("/libc.so.6")) {
+        folders.push_back(std::filesystem::path(line.substr(path)).parent_path().string());
+        break;
+      }
+    }
+  }
+  return folders;
+}
+
 struct WhisperFree {
   void operator()(whisper_context* context) const { whisper_free(context); }
 };
@@ -98,11 +124,16 @@ TEST(SessionWebView, PageTalksToNativeCodeBesideTheSpeechEngine) {
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "nuvra-test://session/index.html");
   g_main_loop_run(run.loop);
   if (run.time_out != 0) g_source_remove(run.time_out);
+  // WebKit's helper processes start from their own system loader: they must not inherit this
+  // process's private runtime, or every system library they load would meet the wrong libc.
+  const auto child_libc_folders = libc_folders_of_children();
   gtk_widget_destroy(window);
   g_main_loop_unref(run.loop);
 
   ASSERT_EQ(run.failure, "");
   EXPECT_EQ(run.message, "STRASSE ÑANDÚ");
+  EXPECT_FALSE(child_libc_folders.empty()) << "no WebKit helper process found";
+  for (const auto& folder : child_libc_folders) EXPECT_EQ(folder, "/usr/lib/x86_64-linux-gnu");
 }
 
 }  // namespace
