@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "generated_file.h"
@@ -47,7 +47,7 @@ struct Vocabulary {
   std::vector<float> scores;
 
   void add(std::string piece, TokenType type) {
-    // Word pieces score lower the later they come, so the tokenizer prefers the earlier, shorter ones.
+    // Word pieces rank by position (score -id/10): the tokenizer's merges prefer the earlier ones.
     scores.push_back(type == Normal ? -static_cast<float>(pieces.size()) / 10.0f : 0.0f);
     pieces.push_back(std::move(piece));
     types.push_back(type);
