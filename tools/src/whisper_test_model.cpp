@@ -3,11 +3,9 @@
 #include <ggml.h>
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <random>
 #include <system_error>
