@@ -1,0 +1,56 @@
+#include "utf8.h"
+
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+namespace nuvra {
+
+void Utf8Chars::Iterator::load(std::size_t offset) {
+  if (offset >= text_.size()) {
+    current_ = {0, text_.size(), 0};
+    return;
+  }
+  // ICU's decoder substitutes maximal subparts of ill-formed sequences (ICU 60 and later).
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text_.data());
+  std::size_t next = offset;
+  UChar32 code_point = 0;
+  U8_NEXT_OR_FFFD(bytes, next, text_.size(), code_point);
+  current_ = {static_cast<char32_t>(code_point), offset, next - offset};
+}
+
+std::u32string decode_utf8(std::string_view text) {
+  std::u32string code_points;
+  code_points.reserve(text.size());
+  for (const Utf8Char& c : Utf8Chars(text)) code_points.push_back(c.code_point);
+  return code_points;
+}
+
+void append_utf8(std::string& out, char32_t code_point) {
+  if (!is_unicode_scalar_value(code_point)) code_point = replacement_character;
+  std::uint8_t bytes[U8_MAX_LENGTH];
+  std::size_t length = 0;
+  U8_APPEND_UNSAFE(bytes, length, code_point);
+  out.append(reinterpret_cast<const char*>(bytes), length);
+}
+
+std::string encode_utf8(std::u32string_view code_points) {
+  std::string text;
+  text.reserve(code_points.size());
+  for (const char32_t code_point : code_points) append_utf8(text, code_point);
+  return text;
+}
+
+std::size_t count_scalar_values(std::string_view text) {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const Utf8Char& c : Utf8Chars(text)) ++count;
+  return count;
+}
+
+std::size_t utf16_length(std::string_view text) {
+  std::size_t units = 0;
+  for (const Utf8Char& c : Utf8Chars(text)) units += c.code_point > 0xFFFF ? 2 : 1;
+  return units;
+}
+
+}  // namespace nuvra
