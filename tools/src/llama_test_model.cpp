@@ -189,10 +189,10 @@ std::expected<void, std::string> write_llama_test_model(const std::filesystem::p
   const Vocabulary vocabulary = make_vocabulary(shape.vocabulary);
   const int vocabulary_size = static_cast<int>(vocabulary.pieces.size());
 
-  int forced_token = -1;
-  if (options.forced_piece) {
-    forced_token = index_of(vocabulary, *options.forced_piece);
-    if (forced_token < 0) return std::unexpected("no vocabulary piece \"" + *options.forced_piece + "\"");
+  std::vector<int> forced_tokens;
+  for (const auto& piece : options.forced_pieces) {
+    forced_tokens.push_back(index_of(vocabulary, piece));
+    if (forced_tokens.back() < 0) return std::unexpected("no vocabulary piece \"" + piece + "\"");
   }
 
   const std::size_t tensor_count = 3 + 9 * static_cast<std::size_t>(shape.blocks);
@@ -208,16 +208,26 @@ std::expected<void, std::string> write_llama_test_model(const std::filesystem::p
   const int kv_width = shape.width / shape.heads * shape.kv_heads;
   const ggml_type type = shape.matrix_type;
 
-  // Forcing an answer: every token embedding carries 1.0 in dimension 0, and only the forced
-  // token's output row reads that dimension, so its logit (about the square root of the width after
-  // the final norm) dwarfs every other whatever the prompt.
-  const bool forced = forced_token >= 0;
-  tensors.matrix("token_embd.weight", type, width, vocabulary_size, [&](int, std::vector<float>& row) {
-    if (forced) row[0] = 1.0f;
+  // Forcing an answer: with n forced pieces, dimensions 0 to n - 1 say which one comes next. Every
+  // token embedding carries 1.0 in dimension 0, except forced piece i's, which carries it in
+  // dimension i + 1 (0 after the last piece); only forced piece j's output row reads dimension j,
+  // so its logit (about the square root of the width after the final norm) dwarfs every other.
+  const int forced_count = static_cast<int>(forced_tokens.size());
+  const auto forced_index = [&](int token) {
+    return static_cast<int>(std::find(forced_tokens.begin(), forced_tokens.end(), token) - forced_tokens.begin());
+  };
+  tensors.matrix("token_embd.weight", type, width, vocabulary_size, [&](int token, std::vector<float>& row) {
+    if (forced_count == 0) return;
+    std::fill_n(row.begin(), forced_count, 0.0f);
+    const int i = forced_index(token);
+    row[i < forced_count ? (i + 1) % forced_count : 0] = 1.0f;
   });
   tensors.norm("output_norm.weight", width);
   tensors.matrix("output.weight", type, width, vocabulary_size, [&](int token, std::vector<float>& row) {
-    if (forced) row[0] = token == forced_token ? 1.0f : 0.0f;
+    if (forced_count == 0) return;
+    std::fill_n(row.begin(), forced_count, 0.0f);
+    const int j = forced_index(token);
+    if (j < forced_count) row[j] = 1.0f;
   });
   for (int block = 0; block < shape.blocks; ++block) {
     const std::string prefix = "blk." + std::to_string(block) + ".";

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace nuvra {
 
@@ -17,8 +17,10 @@ enum class LlamaTestModelShape {
 
 struct LlamaTestModelOptions {
   LlamaTestModelShape shape = LlamaTestModelShape::Tiny;
-  // When set, greedy decoding emits this vocabulary piece (for example "\u2581he") after any prompt.
-  std::optional<std::string> forced_piece;
+  // When not empty, greedy decoding emits these vocabulary pieces in turn after any prompt, starting over
+  // after the last: {"\u2581he"} answers " he he he...", {"<0xC3>", "<0xA9>"} a character split over
+  // two tokens. The pieces must differ.
+  std::vector<std::string> forced_pieces;
   std::uint32_t seed = 42;
 };
 

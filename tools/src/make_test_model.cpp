@@ -1,4 +1,4 @@
-// nuvra-make-test-model llama   --out PATH [--shape tiny|half-billion] [--forced-piece PIECE] [--seed N]
+// nuvra-make-test-model llama   --out PATH [--shape tiny|half-billion] [--forced-piece PIECE]... [--seed N]
 // nuvra-make-test-model whisper --out PATH [--shape tiny|base] [--seed N]
 // Writes an engine model with random weights: tiny shapes for tests, real shapes for benchmarks.
 #include <charconv>
@@ -18,7 +18,7 @@ constexpr const char* log_prefix = "[make-test-model] ";
 int usage(const std::string& problem) {
   std::fprintf(stderr,
                "%s%s\nusage: nuvra-make-test-model llama --out PATH [--shape tiny|half-billion] "
-               "[--forced-piece PIECE] [--seed N]\n"
+               "[--forced-piece PIECE]... [--seed N]\n"
                "       nuvra-make-test-model whisper --out PATH [--shape tiny|base] [--seed N]\n",
                log_prefix, problem.c_str());
   return 2;
@@ -49,7 +49,7 @@ std::string parse_flags(int argc, char** argv, Request& request) {
     if (flag == "--out") {
       request.out = value;
     } else if (flag == "--forced-piece") {
-      request.llama_options.forced_piece = value;
+      request.llama_options.forced_pieces.push_back(value);
     } else if (flag == "--seed") {
       if (!parse_seed(value, request.llama_options.seed)) {
         return "the seed must be a whole number from 0 to 4294967295, not " + value;

@@ -119,6 +119,21 @@ TEST_F(LlamaTestModel, ForcedModelAnswersItsPieceToAnyPrompt) {
   }
 }
 
+TEST_F(LlamaTestModel, ForcedModelCyclesThroughSeveralPieces) {
+  const auto path = std::filesystem::path(testing::TempDir()) / "llama-test-model-cycle.gguf";
+  LlamaTestModelOptions options;
+  options.forced_pieces = {"<0xC3>", "<0xA9>"};  // "é" as two byte tokens
+  ASSERT_TRUE(write_llama_test_model(path, options));
+  const auto model = load(path.string());
+  ASSERT_NE(model, nullptr);
+  for (const std::string prompt : {"hello the", "<|im_start|>user\nxyz<|im_end|>\n"}) {
+    EXPECT_EQ(generate(model.get(), tokenize(model.get(), prompt, true), 5),
+              (std::vector<llama_token>{3 + 0xC3, 3 + 0xA9, 3 + 0xC3, 3 + 0xA9, 3 + 0xC3}))
+        << prompt;
+  }
+  std::filesystem::remove(path);
+}
+
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -137,7 +152,7 @@ TEST_F(LlamaTestModel, GenerationIsDeterministicAndFailsCleanly) {
   EXPECT_NE(read_file(folder / "a.gguf"), read_file(folder / "c.gguf"));
 
   LlamaTestModelOptions unknown_piece;
-  unknown_piece.forced_piece = "no such piece";
+  unknown_piece.forced_pieces = {"no such piece"};
   EXPECT_FALSE(write_llama_test_model(folder / "d.gguf", unknown_piece));
   EXPECT_FALSE(write_llama_test_model(folder / "missing" / "e.gguf", {}));
   EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
