@@ -1,0 +1,3 @@
+#include "worker_main.h"
+
+int main(int argc, char** argv) { return nuvra::worker_main(argc, argv); }

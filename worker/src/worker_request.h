@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nuvra {
+
+// One chat message; the role is any text and goes into the prompt verbatim.
+struct Msg {
+  std::string role;
+  std::string content;
+
+  friend bool operator==(const Msg&, const Msg&) = default;
+};
+
+inline constexpr std::int32_t default_max_tokens = 400;
+
+// One request line. A non-empty `messages` selects the chat form and `system` and `user` are then
+// ignored; otherwise the prompt is built from `system` and `user`.
+struct WorkerRequest {
+  std::vector<Msg> messages;
+  std::string system;
+  std::string user;
+  std::int32_t max_tokens = default_max_tokens;  // negative budgets are accepted and generate nothing
+  std::string purpose;                           // a label for the timing line only
+};
+
+}  // namespace nuvra

@@ -1,0 +1,68 @@
+#include "utf8_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nuvra {
+namespace {
+
+constexpr const char* replacement = "\xEF\xBF\xBD";
+
+std::string decode_pieces(const std::vector<std::string>& pieces) {
+  Utf8StreamDecoder decoder;
+  std::string out;
+  for (const auto& piece : pieces) decoder.decode(piece, out);
+  decoder.finish(out);
+  return out;
+}
+
+TEST(Utf8StreamDecoder, CompletesCharactersSplitAcrossPiecesAndReplacesOnlyWhatCannotBeCompleted) {
+  struct Case {
+    std::vector<std::string> pieces;
+    std::string decoded;
+  };
+  const std::vector<Case> cases = {
+      {{" caf", "\xC3", "\xA9", " ma\xC3", "\xB1" "ana"}, " caf\xC3\xA9 ma\xC3\xB1" "ana"},
+      {{"\xF0", "\x9F", "\x98", "\x80", "!"}, "\xF0\x9F\x98\x80!"},
+      {{"\xE2\x82", "\xAC"}, "\xE2\x82\xAC"},
+      // Ill-formed: one replacement per maximal ill-formed sequence, and the byte that ended it
+      // still counts.
+      {{"\xC3", "A"}, std::string(replacement) + "A"},
+      {{"\x80", "a"}, std::string(replacement) + "a"},
+      {{"\xF0\x9F", "\x98", "x"}, std::string(replacement) + "x"},
+      {{"\xED\xA0\x80"}, std::string(replacement) + replacement + replacement},
+      {{"\xC0\xAF"}, std::string(replacement) + replacement},
+      {{"\xF4\x90\x80\x80"}, std::string(replacement) + replacement + replacement + replacement},
+      {{"\xFF"}, replacement},
+      // Still incomplete when the stream ends: one replacement.
+      {{"ok", "\xE2\x82"}, std::string("ok") + replacement},
+      {{"\xC3"}, replacement},
+      // Only a byte-order mark that opens the stream is dropped.
+      {{"\xEF\xBB", "\xBFhi"}, "hi"},
+      {{"a", "\xEF\xBB\xBF"}, "a\xEF\xBB\xBF"},
+      {{"\xEF\xBB", "x"}, std::string(replacement) + "x"},
+      {{"\xEF"}, replacement},
+      {{}, ""},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& piece : c.pieces) joined += piece;
+    EXPECT_EQ(decode_pieces(c.pieces), c.decoded) << testing::PrintToString(joined);
+  }
+}
+
+TEST(Utf8Validation, AcceptsOnlyWellFormedUtf8) {
+  for (const std::string good : {"", "plain", "caf\xC3\xA9", "\xE2\x80\x94", "\xF0\x9F\x98\x80", "\xEF\xBB\xBF",
+                                 "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF"}) {
+    EXPECT_TRUE(is_well_formed_utf8(good)) << testing::PrintToString(good);
+  }
+  for (const std::string bad : {"\xC3", "\xFF", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                "\xF5\x80\x80\x80", "ok\xE2\x82", "\xC3(", "\xF0\x9F\x98"}) {
+    EXPECT_FALSE(is_well_formed_utf8(bad)) << testing::PrintToString(bad);
+  }
+}
+
+}  // namespace
+}  // namespace nuvra
