@@ -8,37 +8,25 @@
 #include <utility>
 
 #include "json_path.h"
-#include "utf8.h"
 
 namespace nuvra {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-bool is_valid_utf8(std::string_view text) {
-  constexpr std::string_view encoded_replacement = "\xEF\xBF\xBD";
-  for (const Utf8Char& c : Utf8Chars(text)) {
-    if (c.code_point == replacement_character && text.substr(c.offset, c.size) != encoded_replacement) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::optional<JsonError> unwritable(const std::string& path, std::string message) {
   return JsonError{JsonErrorKind::Unwritable, path, std::nullopt, std::move(message)};
 }
 
-// The library would throw on invalid UTF-8 and silently write null for NaN or an infinity, which the
-// strict reader then refuses: one such value would make a whole store unreadable. So every value is
-// checked before it is written. `path` is the value's path, restored on return.
+// The library would silently write null for NaN or an infinity, which the strict reader then refuses:
+// one such value would make a whole store unreadable. So every value is checked before it is written.
+// `path` is the value's path, restored on return.
 std::optional<JsonError> find_unwritable(const Json& value, std::string& path) {
   switch (value.type()) {
     case Json::value_t::object:
       for (const auto& [key, member] : value.get_ref<const Json::object_t&>()) {
         const std::size_t length = path.size();
         append_json_path_key(path, key);
-        if (!is_valid_utf8(key)) return unwritable(path, "key is not valid UTF-8");
         if (auto error = find_unwritable(member, path)) return error;
         path.resize(length);
       }
@@ -53,11 +41,6 @@ std::optional<JsonError> find_unwritable(const Json& value, std::string& path) {
       }
       return std::nullopt;
     }
-    case Json::value_t::string:
-      if (!is_valid_utf8(value.get_ref<const std::string&>())) {
-        return unwritable(path, "text is not valid UTF-8");
-      }
-      return std::nullopt;
     case Json::value_t::number_float:
       if (!std::isfinite(value.get<double>())) return unwritable(path, "number is not finite");
       return std::nullopt;
@@ -66,6 +49,7 @@ std::optional<JsonError> find_unwritable(const Json& value, std::string& path) {
     case Json::value_t::discarded:
       return unwritable(path, "a discarded value has no JSON form");
     case Json::value_t::null:
+    case Json::value_t::string:
     case Json::value_t::boolean:
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
@@ -77,7 +61,10 @@ std::optional<JsonError> find_unwritable(const Json& value, std::string& path) {
 std::expected<std::string, JsonError> write_checked(const Json& value, int indent) {
   std::string path;
   if (auto error = find_unwritable(value, path)) return std::unexpected(std::move(*error));
-  return value.dump(indent);
+  // Text that is not valid UTF-8 (it can come from outside: the speech engine, the clipboard) is
+  // written with U+FFFD in place of each bad sequence. Refusing it instead would make the store
+  // unsavable for as long as the record holds it, and every later change would be lost.
+  return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ namespace nuvra {
 // Both forms escape the quotation mark, the backslash and the control characters (\b \t \n \f \r,
 // others as \u00xx in lower case) and write everything else, non-ASCII included, as raw UTF-8.
 // Floats come out in the shortest form that reads back as the same double, an integral one with
-// ".0" (1.0, 1e+300). A string that is not valid UTF-8, a number that is not finite, or binary data
-// has no faithful JSON text: the writer refuses the value and names its path.
+// ".0" (1.0, 1e+300). Ill-formed UTF-8 in a key or text is written as U+FFFD, one per bad sequence,
+// so that one bad text never makes a store unsavable. A number that is not finite, or binary data,
+// has no JSON text at all: the writer refuses the value and names its path.
 
 // Stored form: two-space indent, "key": value, [] and {} for empty containers, one member or element
 // per line, no line break after the last closing bracket.

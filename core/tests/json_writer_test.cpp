@@ -121,15 +121,9 @@ TEST(JsonWriter, RefusesValuesWithoutAFaithfulText) {
   ordered_json nan_score = sample_record();
   nan_score["items"][0]["score"] = std::numeric_limits<double>::quiet_NaN();
   ordered_json infinite = ordered_json::array({1, std::numeric_limits<double>::infinity()});
-  ordered_json bad_text = sample_record();
-  bad_text["items"][0]["text"] = "caf\xC3";
-  ordered_json bad_key;
-  bad_key["values"]["\xFF"] = "x";
   const Case cases[] = {
       {"NaN", nan_score, "items[0].score: number is not finite"},
       {"infinity", infinite, "[1]: number is not finite"},
-      {"invalid UTF-8 text", bad_text, "items[0].text: text is not valid UTF-8"},
-      {"invalid UTF-8 key", bad_key, "values[\"\xEF\xBF\xBD\"]: key is not valid UTF-8"},
       {"binary", ordered_json::binary({1, 2}), "top level: binary data has no JSON form"},
   };
   for (const Case& c : cases) {
@@ -140,6 +134,20 @@ TEST(JsonWriter, RefusesValuesWithoutAFaithfulText) {
       EXPECT_EQ(json_error_text(written.error()), c.error_text);
     }
   }
+}
+
+// Text from the speech engine or the clipboard may hold ill-formed UTF-8; the record must still be
+// saved, with U+FFFD in place of each bad sequence, and read back.
+TEST(JsonWriter, WritesIllFormedUtf8AsReplacementCharacters) {
+  ordered_json record = ordered_json::object();
+  record["text"] = "caf\xC3 ok \xFF\xFE";
+  record["values"] = ordered_json::object({{"\xC0\x80", 1u}});
+  const auto written = write_json_compact(record);
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(*written, "{\"text\":\"caf\xEF\xBF\xBD ok \xEF\xBF\xBD\xEF\xBF\xBD\","
+                      "\"values\":{\"\xEF\xBF\xBD\xEF\xBF\xBD\":1}}");
+  EXPECT_TRUE(parse_strict_json(*written).has_value());
+  EXPECT_TRUE(write_json_pretty(record).has_value());
 }
 
 TEST(JsonWriter, WrittenTextReadsBackAsTheSameValue) {
