@@ -1,9 +1,8 @@
 #include "run_request.h"
 
-#include <fmt/format.h>
-
 #include "chat_prompt.h"
 #include "greedy_generation.h"
+#include "log_line.h"
 #include "prompt_decoder.h"
 #include "timing_line.h"
 #include "token_batch.h"
@@ -36,7 +35,7 @@ std::expected<std::string, std::string> run_request(WorkerSession& session, cons
                                   .generation_ms = answer->generation_ms}};
   report.timings.total_ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - request_start).count();
-  fmt::print(log, "{}\n", format_timing_line(report));
+  write_log_line(log, format_timing_line(report));
   return answer->text;
 }
 

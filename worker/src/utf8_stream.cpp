@@ -41,28 +41,19 @@ bool is_well_formed_utf8(std::string_view bytes) {
 }
 
 void Utf8StreamDecoder::decode(std::string_view bytes, std::string& out) {
-  if (!past_opening_) {
-    while (!bytes.empty() && opening_.size() < byte_order_mark.size() &&
-           bytes.front() == byte_order_mark[opening_.size()]) {
-      opening_ += bytes.front();
-      bytes.remove_prefix(1);
+  // Each piece is sniffed for a byte-order mark of its own, as decoding it alone would. The mark's
+  // first byte cannot continue a character left open by the previous piece, so that one is lost.
+  if (bytes.starts_with(byte_order_mark)) {
+    if (bytes_needed_ != 0) {
+      out += replacement_character;
+      reset_sequence();
     }
-    if (opening_.size() < byte_order_mark.size() && bytes.empty()) return;  // still undecided
-    past_opening_ = true;
-    if (opening_.size() < byte_order_mark.size()) {
-      for (const char byte : opening_) decode_byte(static_cast<unsigned char>(byte), out);
-    }
+    bytes.remove_prefix(byte_order_mark.size());
   }
   for (const char byte : bytes) decode_byte(static_cast<unsigned char>(byte), out);
 }
 
 void Utf8StreamDecoder::finish(std::string& out) {
-  if (!past_opening_) {
-    past_opening_ = true;
-    if (opening_.size() < byte_order_mark.size()) {
-      for (const char byte : opening_) decode_byte(static_cast<unsigned char>(byte), out);
-    }
-  }
   if (bytes_needed_ != 0) {
     out += replacement_character;
     reset_sequence();

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-
-#include <fmt/format.h>
+#include <string>
 
 #include "engine_runtime.h"
 #include "fatal_error.h"
 #include "line_reader.h"
+#include "log_line.h"
 #include "model_path.h"
 #include "request_loop.h"
 #include "thread_count.h"
@@ -26,7 +26,7 @@ namespace {
 constexpr const char* log_prefix = "[llm-worker] ";
 constexpr std::uint32_t context_positions = 4096;
 
-void log_line(std::string_view line) { fmt::print(stderr, "{}{}\n", log_prefix, line); }
+void log_line(std::string_view line) { write_log_line(stderr, std::string(log_prefix).append(line)); }
 
 // The library's back end lives from before the model is loaded until after it is freed.
 struct LlamaBackend {
@@ -56,7 +56,7 @@ std::expected<void, FatalError> start_and_serve(int argc, char** argv) {
   const auto defaults = llama_context_default_params();
   const int logical = logical_processor_count();
   const int threads = worker_thread_count(logical, defaults.n_threads);
-  fmt::print(stderr, "{}\n", thread_count_log_line(logical, threads, defaults.n_threads, defaults.n_threads_batch));
+  write_log_line(stderr, thread_count_log_line(logical, threads, defaults.n_threads, defaults.n_threads_batch));
 
   // n_batch, n_ubatch and the single sequence keep the library's defaults; prompts longer than
   // n_batch are decoded in slices (TokenBatch::decode).

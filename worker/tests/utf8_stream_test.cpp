@@ -39,9 +39,13 @@ TEST(Utf8StreamDecoder, CompletesCharactersSplitAcrossPiecesAndReplacesOnlyWhatC
       // Still incomplete when the stream ends: one replacement.
       {{"ok", "\xE2\x82"}, std::string("ok") + replacement},
       {{"\xC3"}, replacement},
-      // Only a byte-order mark that opens the stream is dropped.
-      {{"\xEF\xBB", "\xBFhi"}, "hi"},
-      {{"a", "\xEF\xBB\xBF"}, "a\xEF\xBB\xBF"},
+      // A byte-order mark that opens a piece is dropped, in every piece; one inside a piece or made
+      // of bytes from two pieces is a character like any other.
+      {{"\xEF\xBB\xBFhi"}, "hi"},
+      {{"a", "\xEF\xBB\xBF", "b"}, "ab"},
+      {{"x", "\xEF\xBB\xBF\xEF\xBB\xBFy"}, "x\xEF\xBB\xBFy"},
+      {{"\xEF\xBB", "\xBFhi"}, "\xEF\xBB\xBFhi"},
+      {{"\xC3", "\xEF\xBB\xBF" "a"}, std::string(replacement) + "a"},
       {{"\xEF\xBB", "x"}, std::string(replacement) + "x"},
       {{"\xEF"}, replacement},
       {{}, ""},

@@ -1,5 +1,6 @@
 #include "worker_process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -47,7 +48,7 @@ std::vector<std::string> WorkerRun::timing_lines() const {
 }
 
 WorkerRun run_worker(const std::vector<std::string>& arguments, const std::string& input,
-                     const std::optional<std::string>& model_variable) {
+                     const std::optional<std::string>& model_variable, WorkerLog log) {
   // A worker that stops reading must not kill the test with SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> environment;
@@ -69,7 +70,11 @@ WorkerRun run_worker(const std::vector<std::string>& arguments, const std::strin
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  if (log == WorkerLog::FullDevice) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/full", O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  }
   for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) posix_spawn_file_actions_addclose(&actions, fd);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());

@@ -72,6 +72,14 @@ TEST(WorkerProgram, AnswersEachNonBlankLineOnceWhateverItsEnding) {
   EXPECT_TRUE(timings[1].starts_with("[llm-timing request=2 purpose=warmup] ")) << timings[1];
 }
 
+TEST(WorkerProgram, ServesOnWhenItsLogCannotBeWritten) {
+  // Start-up lines and timing lines are lost on a full log; the replies are not.
+  const auto run =
+      run_worker({he_model}, "{\"max_tokens\":0}\n{\"max_tokens\":1}\n", std::nullopt, WorkerLog::FullDevice);
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.replies(), (Replies{text_reply("he"), text_reply("he he")}));
+}
+
 TEST(WorkerProgram, StopsWithoutAReplyAtALineThatIsNotUtf8) {
   const auto run = run_worker({he_model}, "{\"max_tokens\":0}\n{\"user\":\"\xff\"}\n{\"max_tokens\":0}\n");
   EXPECT_EQ(run.exit_status, 1);
