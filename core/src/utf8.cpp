@@ -2,6 +2,7 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace nuvra {
@@ -39,6 +40,36 @@ std::string encode_utf8(std::u32string_view code_points) {
   text.reserve(code_points.size());
   for (const char32_t code_point : code_points) append_utf8(text, code_point);
   return text;
+}
+
+namespace {
+
+// An ill-formed sequence reads as U+FFFD, just as a U+FFFD written in the text does.
+bool is_ill_formed(std::string_view text, const Utf8Char& c) {
+  return c.code_point == replacement_character && text.substr(c.offset, c.size) != "\xEF\xBF\xBD";
+}
+
+}  // namespace
+
+bool is_well_formed_utf8(std::string_view text) {
+  return std::ranges::none_of(Utf8Chars(text), [&](const Utf8Char& c) { return is_ill_formed(text, c); });
+}
+
+std::string to_well_formed_utf8(std::string_view text) {
+  std::string well_formed;
+  well_formed.reserve(text.size());
+  for (const Utf8Char& c : Utf8Chars(text)) append_utf8(well_formed, c.code_point);
+  return well_formed;
+}
+
+std::size_t unfinished_utf8_suffix(std::string_view text) {
+  Utf8Char last;
+  for (const Utf8Char& c : Utf8Chars(text)) last = c;
+  if (last.size == 0 || !is_ill_formed(text, last) || last.offset + last.size != text.size()) return 0;
+  // The decoder stops an ill-formed sequence at the first byte that cannot continue it, so one that
+  // reaches the end of the text was cut short there, unless its lead byte starts no sequence at all.
+  const auto lead = static_cast<std::uint8_t>(text[last.offset]);
+  return U8_IS_LEAD(lead) && last.size < static_cast<std::size_t>(U8_COUNT_TRAIL_BYTES(lead)) + 1 ? last.size : 0;
 }
 
 std::size_t count_scalar_values(std::string_view text) {

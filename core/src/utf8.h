@@ -83,6 +83,18 @@ std::u32string decode_utf8(std::string_view text);
 void append_utf8(std::string& out, char32_t code_point);
 std::string encode_utf8(std::u32string_view code_points);
 
+// Whether the text is well-formed UTF-8 throughout: no overlong form, surrogate, value above
+// U+10FFFF, stray byte or sequence cut short.
+bool is_well_formed_utf8(std::string_view text);
+
+// The text with each ill-formed sequence replaced by U+FFFD, as the decoder reads it.
+std::string to_well_formed_utf8(std::string_view text);
+
+// How many bytes at the end of the text begin a character that more bytes could still complete
+// (0 to 3): "\xE2\x82" gives 2, "a" and "\x80" give 0. For text that arrives in pieces, where such a
+// tail waits for the next piece. Reads the whole text.
+std::size_t unfinished_utf8_suffix(std::string_view text);
+
 // Length in Unicode scalar values: what the rules mean by "number of characters".
 std::size_t count_scalar_values(std::string_view text);
 

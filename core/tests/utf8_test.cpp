@@ -118,5 +118,65 @@ TEST(Utf8, CountsScalarValuesAndUtf16Units) {
   }
 }
 
+TEST(Utf8, AcceptsOnlyWellFormedUtf8) {
+  for (const std::string good : {"", "plain", "caf\xC3\xA9", "\xE2\x80\x94", "\xF0\x9F\x98\x80", "\xEF\xBB\xBF",
+                                 "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF"}) {
+    EXPECT_TRUE(is_well_formed_utf8(good)) << testing::PrintToString(good);
+  }
+  for (const std::string bad : {"\xC3", "\xFF", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                "\xF5\x80\x80\x80", "ok\xE2\x82", "\xC3(", "\xF0\x9F\x98"}) {
+    EXPECT_FALSE(is_well_formed_utf8(bad)) << testing::PrintToString(bad);
+  }
+}
+
+TEST(Utf8, WellFormednessAndRepair) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool well_formed;
+    std::string repaired;
+  };
+  const Case cases[] = {
+      {"empty", "", true, ""},
+      {"accents and emoji", "ñandú 😀", true, "ñandú 😀"},
+      {"a written U+FFFD is a character", "a\xEF\xBF\xBD", true, "a\xEF\xBF\xBD"},
+      {"cut short at the end", "caf\xC3", false, "caf\xEF\xBF\xBD"},
+      {"three bytes of four", "\xF0\x9F\x98", false, "\xEF\xBF\xBD"},
+      {"stray continuation byte", "\x80" "a", false, "\xEF\xBF\xBD" "a"},
+      {"overlong", "\xC0\xAF", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"encoded surrogate", "\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(is_well_formed_utf8(c.text), c.well_formed);
+    EXPECT_EQ(to_well_formed_utf8(c.text), c.repaired);
+  }
+}
+
+TEST(Utf8, UnfinishedSuffixIsWhatMoreBytesCouldComplete) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t unfinished;
+  };
+  const Case cases[] = {
+      {"empty", "", 0},
+      {"complete", "a€", 0},
+      {"lead of two", "a\xC3", 1},
+      {"two of three", "a\xE2\x82", 2},
+      {"three of four", "\xF0\x9F\x98", 3},
+      {"lead that needs a narrow second byte", "\xE0", 1},
+      {"stray continuation byte", "a\x80", 0},
+      {"byte that starts nothing", "a\xFF", 0},
+      {"overlong lead", "\xC0", 0},
+      {"second byte out of range", "\xF4\x90", 0},
+      {"ill-formed, then an unfinished one", "\xE2\x28\xC3", 1},
+      {"complete U+FFFD", "\xEF\xBF\xBD", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(unfinished_utf8_suffix(c.text), c.unfinished) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace nuvra

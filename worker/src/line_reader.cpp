@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "utf8_stream.h"
+#include "utf8.h"
 #include "white_space_text.h"
 
 namespace nuvra {

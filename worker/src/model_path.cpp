@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "utf8_stream.h"
+#include "utf8.h"
 
 namespace nuvra {
 
