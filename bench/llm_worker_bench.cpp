@@ -51,7 +51,8 @@ nuvra::WorkerRequest cleanup_request() {
        "translate, summarise or answer a question in the text. Keep names, numbers and layout "
        "markers exactly. Answer with the cleaned text only, without quotes or comments."});
   const char* examples[][2] = {
-      {"um so the call with the design team is at ten tomorrow", "The call with the design team is at ten tomorrow."},
+      {"um so the call with the design team is at ten tomorrow",
+       "The call with the design team is at ten tomorrow."},
       {"send it to ana uh before lunch if you can", "Send it to Ana before lunch if you can."},
       {"we need milk eggs bread and uh coffee", "We need milk, eggs, bread and coffee."},
       {"i think its fine you know lets keep it", "I think it's fine, let's keep it."},
@@ -153,8 +154,8 @@ std::pair<int, double> worker_generation(Engine& engine, const nuvra::ChatPrompt
   nuvra::TokenBatch batch;
   const auto decoded = nuvra::decode_prompt(engine.context, prompt, cache, batch);
   if (!decoded) throw std::runtime_error(decoded.error());
-  const auto answer =
-      nuvra::generate_greedy(engine.context, batch, decoded->prompt_tokens, generated_per_run - 1, Clock::now());
+  const auto answer = nuvra::generate_greedy(engine.context, batch, decoded->prompt_tokens,
+                                             generated_per_run - 1, Clock::now());
   cache.valid = decoded->has_prefix;
   if (!answer) throw std::runtime_error(answer.error());
   return {answer->generated_tokens, answer->generation_ms};
@@ -173,7 +174,8 @@ std::pair<int, double> bare_generation(Engine& engine, std::vector<llama_token>&
   const auto start = Clock::now();
   for (int i = 0; i < generated_per_run; ++i) {
     llama_token token = llama_sampler_sample(sampler.get(), engine.context, -1);
-    if (llama_decode(engine.context, llama_batch_get_one(&token, 1)) != 0) throw std::runtime_error("bare decode failed");
+    if (llama_decode(engine.context, llama_batch_get_one(&token, 1)) != 0)
+      throw std::runtime_error("bare decode failed");
   }
   return {generated_per_run, milliseconds_since(start)};
 }

@@ -39,7 +39,8 @@ CipherContext keyed_context(const DataKey& key, Direction direction) {
   if (!context || aes_256_gcm() == nullptr) return nullptr;
   const int encrypt = direction == Direction::Encrypt ? 1 : 0;
   if (EVP_CipherInit_ex(context.get(), aes_256_gcm(), nullptr, nullptr, nullptr, encrypt) != 1 ||
-      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(nonce_size), nullptr) != 1 ||
+      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(nonce_size), nullptr) !=
+          1 ||
       EVP_CipherInit_ex(context.get(), nullptr, nullptr, key.bytes().data(), nullptr, encrypt) != 1) {
     return nullptr;
   }
@@ -63,24 +64,19 @@ bool update(EVP_CIPHER_CTX* context, std::uint8_t* output, ByteView input) {
 
 std::string seal_error_text(SealError error) {
   switch (error) {
-    case SealError::NonceUnavailable:
-      return "could not generate a random nonce";
-    case SealError::EncryptionFailed:
-      return "encryption failed";
+    case SealError::NonceUnavailable: return "could not generate a random nonce";
+    case SealError::EncryptionFailed: return "encryption failed";
   }
   return "encryption failed";
 }
 
 std::string envelope_error_text(EnvelopeError error) {
   switch (error.kind()) {
-    case EnvelopeError::Truncated:
-      return "ciphertext truncated";
-    case EnvelopeError::NotEnvelope:
-      return "not Nuvra's encrypted format";
+    case EnvelopeError::Truncated: return "ciphertext truncated";
+    case EnvelopeError::NotEnvelope: return "not Nuvra's encrypted format";
     case EnvelopeError::UnsupportedVersion:
       return fmt::format("unsupported format version {}", error.version());
-    case EnvelopeError::AuthenticationFailed:
-      break;
+    case EnvelopeError::AuthenticationFailed: break;
   }
   return "authentication failed (wrong key, corruption, tampering, or store-identity mismatch)";
 }

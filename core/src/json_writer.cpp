@@ -44,16 +44,13 @@ std::optional<JsonError> find_unwritable(const Json& value, std::string& path) {
     case Json::value_t::number_float:
       if (!std::isfinite(value.get<double>())) return unwritable(path, "number is not finite");
       return std::nullopt;
-    case Json::value_t::binary:
-      return unwritable(path, "binary data has no JSON form");
-    case Json::value_t::discarded:
-      return unwritable(path, "a discarded value has no JSON form");
+    case Json::value_t::binary: return unwritable(path, "binary data has no JSON form");
+    case Json::value_t::discarded: return unwritable(path, "a discarded value has no JSON form");
     case Json::value_t::null:
     case Json::value_t::string:
     case Json::value_t::boolean:
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-      return std::nullopt;
+    case Json::value_t::number_unsigned: return std::nullopt;
   }
   return std::nullopt;
 }

@@ -16,9 +16,7 @@ std::set<std::string, std::less<>> locked_names;
 std::mutex notices_mutex;
 std::vector<StoreNotice> notices;  // insertion order is the order the hub lists them in
 
-bool is_write_failure(const StoreNotice& notice) {
-  return notice.message.starts_with(write_failure_prefix);
-}
+bool is_write_failure(const StoreNotice& notice) { return notice.message.starts_with(write_failure_prefix); }
 
 }  // namespace
 

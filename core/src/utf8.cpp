@@ -69,7 +69,8 @@ std::size_t unfinished_utf8_suffix(std::string_view text) {
   // The decoder stops an ill-formed sequence at the first byte that cannot continue it, so one that
   // reaches the end of the text was cut short there, unless its lead byte starts no sequence at all.
   const auto lead = static_cast<std::uint8_t>(text[last.offset]);
-  return U8_IS_LEAD(lead) && last.size < static_cast<std::size_t>(U8_COUNT_TRAIL_BYTES(lead)) + 1 ? last.size : 0;
+  return U8_IS_LEAD(lead) && last.size < static_cast<std::size_t>(U8_COUNT_TRAIL_BYTES(lead)) + 1 ? last.size
+                                                                                                  : 0;
 }
 
 std::size_t count_scalar_values(std::string_view text) {

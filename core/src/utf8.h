@@ -56,8 +56,12 @@ class Utf8Chars : public std::ranges::view_interface<Utf8Chars> {
       ++*this;
       return before;
     }
-    friend bool operator==(const Iterator& a, const Iterator& b) { return a.current_.offset == b.current_.offset; }
-    friend bool operator==(const Iterator& it, std::default_sentinel_t) { return it.current_.offset == it.text_.size(); }
+    friend bool operator==(const Iterator& a, const Iterator& b) {
+      return a.current_.offset == b.current_.offset;
+    }
+    friend bool operator==(const Iterator& it, std::default_sentinel_t) {
+      return it.current_.offset == it.text_.size();
+    }
 
    private:
     void load(std::size_t offset);

@@ -19,28 +19,20 @@ WriteFailureClass classify_write_error(const WriteError& error) {
   }
   switch (code.value()) {
     case ENOSPC:
-    case EDQUOT:
-      return WriteFailureClass::StorageFull;
-    case EROFS:
-      return WriteFailureClass::ReadOnlyFilesystem;
+    case EDQUOT: return WriteFailureClass::StorageFull;
+    case EROFS: return WriteFailureClass::ReadOnlyFilesystem;
     case EACCES:
-    case EPERM:
-      return WriteFailureClass::PermissionDenied;
-    default:
-      return WriteFailureClass::Other;
+    case EPERM: return WriteFailureClass::PermissionDenied;
+    default: return WriteFailureClass::Other;
   }
 }
 
 std::string write_failure_text(WriteFailureClass failure, const WriteError& error) {
   switch (failure) {
-    case WriteFailureClass::StorageFull:
-      return "write failed: storage full";
-    case WriteFailureClass::ReadOnlyFilesystem:
-      return "write failed: read-only filesystem";
-    case WriteFailureClass::PermissionDenied:
-      return "write failed: permission denied";
-    case WriteFailureClass::Other:
-      break;
+    case WriteFailureClass::StorageFull: return "write failed: storage full";
+    case WriteFailureClass::ReadOnlyFilesystem: return "write failed: read-only filesystem";
+    case WriteFailureClass::PermissionDenied: return "write failed: permission denied";
+    case WriteFailureClass::Other: break;
   }
   return fmt::format("write failed: {}", error.text());
 }

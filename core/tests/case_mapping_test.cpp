@@ -26,7 +26,11 @@ TEST(CaseMapping, LowerCasesWholeTextsWithFullMappings) {
       {"roman numeral", "Ⅻ", "ⅻ"},
       {"uncased characters stay", "½ ² ٣ 😀 中", "½ ² ٣ 😀 中"},
       {"combining marks stay", "E\xCC\x81", "e\xCC\x81"},
-      {"ill-formed bytes become U+FFFD", "A\xC3" "B\xED\xA0\x80", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"ill-formed bytes become U+FFFD",
+       "A\xC3"
+       "B\xED\xA0\x80",
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(lower_case(c.text), c.expected) << c.name;
@@ -51,7 +55,11 @@ TEST(CaseMapping, CapitalSigmaIsFinalOnlyWhereItEndsAWord) {
       {"an apostrophe before a letter is looked past", "ΑΣ'Α", "ασ'α"},
       {"a full stop is case-ignorable too", "Α.Σ", "α.ς"},
       {"a combining mark is looked past after", "ΑΣ\xCC\x81", "ας\xCC\x81"},
-      {"a combining mark is looked past before a letter", "ΑΣ\xCC\x81" "Β", "ασ\xCC\x81" "β"},
+      {"a combining mark is looked past before a letter",
+       "ΑΣ\xCC\x81"
+       "Β",
+       "ασ\xCC\x81"
+       "β"},
       {"latin letters count as cased", "AΣ", "aς"},
       {"every word of a sentence", "ΟΔΟΣ, ΝΙΚΟΣ.", "οδος, νικος."},
   };

@@ -144,8 +144,9 @@ TEST(JsonWriter, WritesIllFormedUtf8AsReplacementCharacters) {
   record["values"] = ordered_json::object({{"\xC0\x80", 1u}});
   const auto written = write_json_compact(record);
   ASSERT_TRUE(written.has_value());
-  EXPECT_EQ(*written, "{\"text\":\"caf\xEF\xBF\xBD ok \xEF\xBF\xBD\xEF\xBF\xBD\","
-                      "\"values\":{\"\xEF\xBF\xBD\xEF\xBF\xBD\":1}}");
+  EXPECT_EQ(*written,
+            "{\"text\":\"caf\xEF\xBF\xBD ok \xEF\xBF\xBD\xEF\xBF\xBD\","
+            "\"values\":{\"\xEF\xBF\xBD\xEF\xBF\xBD\":1}}");
   EXPECT_TRUE(parse_strict_json(*written).has_value());
   EXPECT_TRUE(write_json_pretty(record).has_value());
 }

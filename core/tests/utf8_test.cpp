@@ -27,15 +27,25 @@ TEST(Utf8, DecodesEveryCharacterWithItsBytes) {
       {"spanish accents", "ñÁ", U"ñÁ", {2, 2}},
       {"three bytes", "€", U"€", {3}},
       {"emoji", "😀", U"😀", {4}},
-      {"boundaries", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
-       U"\x7F\x80\x7FF\x800\xFFFF\x10000\x10FFFF", {1, 2, 2, 3, 3, 4, 4}},
+      {"boundaries",
+       "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+       U"\x7F\x80\x7FF\x800\xFFFF\x10000\x10FFFF",
+       {1, 2, 2, 3, 3, 4, 4}},
       {"nul", std::string("a\0b", 3), std::u32string(U"a\0b", 3), {1, 1, 1}},
       {"lone continuation byte", "a\x80z", {U'a', fffd, U'z'}, {1, 1, 1}},
       {"two continuation bytes", "\x80\xBF", {fffd, fffd}, {1, 1}},
       {"truncated two-byte at end", "a\xC3", {U'a', fffd}, {1, 1}},
-      {"truncated two-byte before ascii", "\xC3" "A", {fffd, U'A'}, {1, 1}},
+      {"truncated two-byte before ascii",
+       "\xC3"
+       "A",
+       {fffd, U'A'},
+       {1, 1}},
       {"truncated three-byte at end", "\xE2\x82", {fffd}, {2}},
-      {"truncated three-byte before ascii", "\xE2\x82" "A", {fffd, U'A'}, {2, 1}},
+      {"truncated three-byte before ascii",
+       "\xE2\x82"
+       "A",
+       {fffd, U'A'},
+       {2, 1}},
       {"truncated four-byte at end", "\xF0\x9F\x98", {fffd}, {3}},
       {"truncated four-byte before a valid character", "\xF0\x9F\xC3\xB1", {fffd, U'ñ'}, {2, 2}},
       {"overlong two-byte NUL", "\xC0\x80", {fffd, fffd}, {1, 1}},
@@ -66,7 +76,9 @@ TEST(Utf8, DecodesEveryCharacterWithItsBytes) {
 }
 
 TEST(Utf8, CharactersWorkWithRangeAlgorithms) {
-  const std::string text = "a\xFF" "bé";
+  const std::string text =
+      "a\xFF"
+      "bé";
   const Utf8Chars chars(text);
   EXPECT_EQ(std::ranges::distance(chars), 4);
   const auto found = std::ranges::find(chars, U'b', &Utf8Char::code_point);
@@ -82,7 +94,8 @@ TEST(Utf8, EncodesScalarValuesAndReplacesEverythingElse) {
   EXPECT_EQ(decode_utf8(encode_utf8(scalar_values)), scalar_values);
   EXPECT_EQ(encode_utf8(U"ñ😀"), "ñ😀");
 
-  for (const char32_t not_scalar : {char32_t{0xD800}, char32_t{0xDFFF}, char32_t{0x110000}, char32_t{0xFFFFFFFF}}) {
+  for (const char32_t not_scalar :
+       {char32_t{0xD800}, char32_t{0xDFFF}, char32_t{0x110000}, char32_t{0xFFFFFFFF}}) {
     std::string out = "x";
     append_utf8(out, not_scalar);
     EXPECT_EQ(out, "x\xEF\xBF\xBD") << std::hex << static_cast<unsigned long>(not_scalar);
@@ -119,12 +132,13 @@ TEST(Utf8, CountsScalarValuesAndUtf16Units) {
 }
 
 TEST(Utf8, AcceptsOnlyWellFormedUtf8) {
-  for (const std::string good : {"", "plain", "caf\xC3\xA9", "\xE2\x80\x94", "\xF0\x9F\x98\x80", "\xEF\xBB\xBF",
-                                 "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF"}) {
+  for (const std::string good : {"", "plain", "caf\xC3\xA9", "\xE2\x80\x94", "\xF0\x9F\x98\x80",
+                                 "\xEF\xBB\xBF", "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF"}) {
     EXPECT_TRUE(is_well_formed_utf8(good)) << testing::PrintToString(good);
   }
-  for (const std::string bad : {"\xC3", "\xFF", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-                                "\xF5\x80\x80\x80", "ok\xE2\x82", "\xC3(", "\xF0\x9F\x98"}) {
+  for (const std::string bad :
+       {"\xC3", "\xFF", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80", "ok\xE2\x82", "\xC3(", "\xF0\x9F\x98"}) {
     EXPECT_FALSE(is_well_formed_utf8(bad)) << testing::PrintToString(bad);
   }
 }
@@ -142,7 +156,12 @@ TEST(Utf8, WellFormednessAndRepair) {
       {"a written U+FFFD is a character", "a\xEF\xBF\xBD", true, "a\xEF\xBF\xBD"},
       {"cut short at the end", "caf\xC3", false, "caf\xEF\xBF\xBD"},
       {"three bytes of four", "\xF0\x9F\x98", false, "\xEF\xBF\xBD"},
-      {"stray continuation byte", "\x80" "a", false, "\xEF\xBF\xBD" "a"},
+      {"stray continuation byte",
+       "\x80"
+       "a",
+       false,
+       "\xEF\xBF\xBD"
+       "a"},
       {"overlong", "\xC0\xAF", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"encoded surrogate", "\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
   };

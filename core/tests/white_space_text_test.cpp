@@ -23,7 +23,11 @@ TEST(WhiteSpaceText, SplitsAtRunsOfUnicodeWhiteSpace) {
       {"no-break and ideographic spaces", "a\u00A0b\u3000c", {"a", "b", "c"}},
       {"next line and line separator", "a\u0085b\u2028c", {"a", "b", "c"}},
       {"zero width space joins", "a\u200Bb c", {"a\u200Bb", "c"}},
-      {"unit separator joins", "a\x1F" "b", {"a\x1F" "b"}},
+      {"unit separator joins",
+       "a\x1F"
+       "b",
+       {"a\x1F"
+        "b"}},
       {"ill-formed bytes stay inside their piece", "a\xFF b\xE2\x82", {"a\xFF", "b\xE2\x82"}},
       {"a truncated sequence does not swallow the blank after it", "\xE2\x82 x", {"\xE2\x82", "x"}},
   };

@@ -36,7 +36,8 @@ TEST(WriteFailure, OsErrorsAreClassifiedAndWorded) {
 TEST(WriteFailure, RaisedErrorsAreOtherWithTheirOwnText) {
   const WriteError error = WriteError::raised("no encryption key available");
   EXPECT_EQ(classify_write_error(error), WriteFailureClass::Other);
-  EXPECT_EQ(write_failure_text(classify_write_error(error), error), "write failed: no encryption key available");
+  EXPECT_EQ(write_failure_text(classify_write_error(error), error),
+            "write failed: no encryption key available");
 }
 
 TEST(WriteFailure, ErrorsOfOtherCategoriesAreNotMistakenForErrno) {

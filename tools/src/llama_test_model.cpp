@@ -30,10 +30,8 @@ struct LlamaShape {
 
 LlamaShape shape_of(LlamaTestModelShape shape) {
   switch (shape) {
-    case LlamaTestModelShape::Tiny:
-      return {64, 2, 128, 4, 2, 256, 0, GGML_TYPE_F32};
-    case LlamaTestModelShape::HalfBillion:
-      return {896, 24, 4864, 14, 2, 4096, 151936, GGML_TYPE_F16};
+    case LlamaTestModelShape::Tiny: return {64, 2, 128, 4, 2, 256, 0, GGML_TYPE_F32};
+    case LlamaTestModelShape::HalfBillion: return {896, 24, 4864, 14, 2, 4096, 151936, GGML_TYPE_F16};
   }
   return {};
 }
@@ -214,7 +212,8 @@ std::expected<void, std::string> write_llama_test_model(const std::filesystem::p
   // so its logit (about the square root of the width after the final norm) dwarfs every other.
   const int forced_count = static_cast<int>(forced_tokens.size());
   const auto forced_index = [&](int token) {
-    return static_cast<int>(std::find(forced_tokens.begin(), forced_tokens.end(), token) - forced_tokens.begin());
+    return static_cast<int>(std::find(forced_tokens.begin(), forced_tokens.end(), token) -
+                            forced_tokens.begin());
   };
   tensors.matrix("token_embd.weight", type, width, vocabulary_size, [&](int token, std::vector<float>& row) {
     if (forced_count == 0) return;

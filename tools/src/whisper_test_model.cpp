@@ -43,10 +43,8 @@ struct WhisperShape {
 
 WhisperShape shape_of(WhisperTestModelShape shape) {
   switch (shape) {
-    case WhisperTestModelShape::Tiny:
-      return {51864, 1500, 32, 2, 2, 448, 32, 2, 2, mel_bands, 1};
-    case WhisperTestModelShape::Base:
-      return {51864, 1500, 512, 8, 6, 448, 512, 8, 6, mel_bands, 1};
+    case WhisperTestModelShape::Tiny: return {51864, 1500, 32, 2, 2, 448, 32, 2, 2, mel_bands, 1};
+    case WhisperTestModelShape::Base: return {51864, 1500, 512, 8, 6, 448, 512, 8, 6, mel_bands, 1};
   }
   return {};
 }
@@ -219,12 +217,8 @@ class ModelFileWriter {
       case Fill::Random:
         for (float& value : values_) value = weight_(random_);
         break;
-      case Fill::Ones:
-        std::ranges::fill(values_, 1.0f);
-        break;
-      case Fill::Zeros:
-        std::ranges::fill(values_, 0.0f);
-        break;
+      case Fill::Ones: std::ranges::fill(values_, 1.0f); break;
+      case Fill::Zeros: std::ranges::fill(values_, 0.0f); break;
     }
   }
 

@@ -24,7 +24,8 @@ std::expected<std::string, std::string> token_piece(const llama_vocab* vocabular
   std::int32_t length = llama_token_to_piece(vocabulary, token, piece.data(), 8, 0, true);
   if (length < 0) {
     piece.resize(static_cast<std::size_t>(-static_cast<std::int64_t>(length)));
-    length = llama_token_to_piece(vocabulary, token, piece.data(), static_cast<std::int32_t>(piece.size()), 0, true);
+    length = llama_token_to_piece(vocabulary, token, piece.data(), static_cast<std::int32_t>(piece.size()), 0,
+                                  true);
     if (length < 0) return std::unexpected(fmt::format("Insufficient Buffer Space {}", length));
   }
   if (length == 0) return std::unexpected("Unknown Token Type");
@@ -35,7 +36,8 @@ std::expected<std::string, std::string> token_piece(const llama_vocab* vocabular
 }  // namespace
 
 std::expected<GeneratedAnswer, std::string> generate_greedy(llama_context* context, TokenBatch& batch,
-                                                            std::int32_t prompt_tokens, std::int32_t max_tokens,
+                                                            std::int32_t prompt_tokens,
+                                                            std::int32_t max_tokens,
                                                             Clock::time_point request_start) {
   const llama_vocab* vocabulary = llama_model_get_vocab(llama_get_model(context));
   const std::unique_ptr<llama_sampler, decltype(&llama_sampler_free)> sampler(llama_sampler_init_greedy(),
@@ -52,7 +54,8 @@ std::expected<GeneratedAnswer, std::string> generate_greedy(llama_context* conte
   while (position <= last_position) {
     // Sampling also runs the sampler's accept step. Index -1 is the last token with logits.
     const llama_token token = llama_sampler_sample(sampler.get(), context, -1);
-    if (answer.generated_tokens == 0) answer.first_token_ms = milliseconds_between(request_start, Clock::now());
+    if (answer.generated_tokens == 0)
+      answer.first_token_ms = milliseconds_between(request_start, Clock::now());
     if (llama_vocab_is_eog(vocabulary, token)) break;
 
     const auto piece = token_piece(vocabulary, token);

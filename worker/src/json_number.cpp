@@ -49,8 +49,8 @@ std::string shortest_float_text(double value) {
   std::string digits(scientific.substr(0, e));
   if (digits.size() > 1) digits.erase(1, 1);  // the point after the first digit
   int exponent = 0;
-  std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1), scientific.data() + scientific.size(),
-                  exponent);
+  std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1),
+                  scientific.data() + scientific.size(), exponent);
   // value = digits * 10^k, and 10^(kk-1) <= value < 10^kk.
   const int length = static_cast<int>(digits.size());
   const int k = exponent - (length - 1);
@@ -66,12 +66,9 @@ std::string shortest_float_text(double value) {
 
 std::string describe_number(const JsonNumber& number) {
   switch (number.kind) {
-    case JsonNumber::Kind::Unsigned:
-      return fmt::format("integer `{}`", number.unsigned_value);
-    case JsonNumber::Kind::Signed:
-      return fmt::format("integer `{}`", number.signed_value);
-    case JsonNumber::Kind::Float:
-      break;
+    case JsonNumber::Kind::Unsigned: return fmt::format("integer `{}`", number.unsigned_value);
+    case JsonNumber::Kind::Signed: return fmt::format("integer `{}`", number.signed_value);
+    case JsonNumber::Kind::Float: break;
   }
   return fmt::format("floating point `{}`", shortest_float_text(number.float_value));
 }
@@ -101,7 +98,8 @@ JsonResult<JsonNumber> JsonReader::read_number(bool positive) {
 JsonResult<JsonNumber> JsonReader::read_integer_tail(bool positive, std::uint64_t significand) {
   const char next = peek_or_nul();
   if (next == '.' || next == 'e' || next == 'E') {
-    const auto value = next == '.' ? read_fraction(positive, significand, 0) : read_exponent(positive, significand, 0);
+    const auto value =
+        next == '.' ? read_fraction(positive, significand, 0) : read_exponent(positive, significand, 0);
     if (!value) return std::unexpected(value.error());
     return JsonNumber{JsonNumber::Kind::Float, 0, 0, *value};
   }
@@ -132,7 +130,8 @@ JsonResult<double> JsonReader::read_long_integer(bool positive, std::uint64_t si
   }
 }
 
-JsonResult<double> JsonReader::read_fraction(bool positive, std::uint64_t significand, std::int32_t exponent) {
+JsonResult<double> JsonReader::read_fraction(bool positive, std::uint64_t significand,
+                                             std::int32_t exponent) {
   ++index_;  // the point
   std::int32_t fraction_digits = 0;
   while (is_digit(peek_or_nul())) {
@@ -145,21 +144,24 @@ JsonResult<double> JsonReader::read_fraction(bool positive, std::uint64_t signif
     ++fraction_digits;
   }
   if (fraction_digits == 0) {
-    return std::unexpected(fault_ahead(index_ < text_.size() ? "invalid number" : "EOF while parsing a value"));
+    return std::unexpected(
+        fault_ahead(index_ < text_.size() ? "invalid number" : "EOF while parsing a value"));
   }
   const char next = peek_or_nul();
   if (next == 'e' || next == 'E') return read_exponent(positive, significand, exponent - fraction_digits);
   return scale(positive, significand, exponent - fraction_digits);
 }
 
-JsonResult<double> JsonReader::skip_fraction_overflow(bool positive, std::uint64_t significand, std::int32_t exponent) {
+JsonResult<double> JsonReader::skip_fraction_overflow(bool positive, std::uint64_t significand,
+                                                      std::int32_t exponent) {
   while (is_digit(peek_or_nul())) ++index_;
   const char next = peek_or_nul();
   if (next == 'e' || next == 'E') return read_exponent(positive, significand, exponent);
   return scale(positive, significand, exponent);
 }
 
-JsonResult<double> JsonReader::read_exponent(bool positive, std::uint64_t significand, std::int32_t exponent) {
+JsonResult<double> JsonReader::read_exponent(bool positive, std::uint64_t significand,
+                                             std::int32_t exponent) {
   ++index_;  // the e
   bool positive_exponent = true;
   if (peek_or_nul() == '+' || peek_or_nul() == '-') positive_exponent = text_[index_++] == '+';
@@ -174,14 +176,16 @@ JsonResult<double> JsonReader::read_exponent(bool positive, std::uint64_t signif
     }
     value = value * 10 + digit;
   }
-  const std::int64_t total = static_cast<std::int64_t>(exponent) + (positive_exponent ? value : -std::int64_t{value});
-  const auto saturated = static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  const std::int64_t total =
+      static_cast<std::int64_t>(exponent) + (positive_exponent ? value : -std::int64_t{value});
+  const auto saturated = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      total, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
   return scale(positive, significand, saturated);
 }
 
 // An exponent beyond 32 bits: zero for a negative exponent or a zero significand, else too large.
-JsonResult<double> JsonReader::skip_exponent_overflow(bool positive, bool zero_significand, bool positive_exponent) {
+JsonResult<double> JsonReader::skip_exponent_overflow(bool positive, bool zero_significand,
+                                                      bool positive_exponent) {
   if (!zero_significand && positive_exponent) return std::unexpected(fault_here("number out of range"));
   while (is_digit(peek_or_nul())) ++index_;
   return positive ? 0.0 : -0.0;

@@ -71,7 +71,8 @@ JsonResult<std::string> JsonReader::read_string() {
     out.append(text_.substr(start, index_ - start));
     const char c = text_[index_++];
     if (c == '"') return out;
-    if (c != '\\') return std::unexpected(fault_here("control character (\\u0000-\\u001F) found while parsing a string"));
+    if (c != '\\')
+      return std::unexpected(fault_here("control character (\\u0000-\\u001F) found while parsing a string"));
     if (auto escaped = read_escape(out); !escaped) return std::unexpected(escaped.error());
     start = index_;
   }
@@ -98,7 +99,8 @@ JsonResult<void> JsonReader::read_escape(std::string& out) {
 JsonResult<void> JsonReader::read_unicode_escape(std::string& out) {
   const auto high = read_hex_escape();
   if (!high) return std::unexpected(high.error());
-  if (*high >= 0xDC00 && *high <= 0xDFFF) return std::unexpected(fault_here("lone leading surrogate in hex escape"));
+  if (*high >= 0xDC00 && *high <= 0xDFFF)
+    return std::unexpected(fault_here("lone leading surrogate in hex escape"));
   if (*high < 0xD800 || *high > 0xDBFF) {
     append_code_point(out, *high);
     return {};
@@ -109,7 +111,8 @@ JsonResult<void> JsonReader::read_unicode_escape(std::string& out) {
   }
   const auto low = read_hex_escape();
   if (!low) return std::unexpected(low.error());
-  if (*low < 0xDC00 || *low > 0xDFFF) return std::unexpected(fault_here("lone leading surrogate in hex escape"));
+  if (*low < 0xDC00 || *low > 0xDFFF)
+    return std::unexpected(fault_here("lone leading surrogate in hex escape"));
   append_code_point(out, ((static_cast<std::uint32_t>(*high) - 0xD800) << 10 | (*low - 0xDC00)) + 0x10000);
   return {};
 }
@@ -155,13 +158,18 @@ JsonResult<void> JsonReader::skip_string() {
 JsonResult<void> JsonReader::skip_escape() {
   if (index_ == text_.size()) return std::unexpected(fault_here("EOF while parsing a string"));
   switch (text_[index_++]) {
-    case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
-      return {};
+    case '"':
+    case '\\':
+    case '/':
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't': return {};
     case 'u':
       if (auto hex = read_hex_escape(); !hex) return std::unexpected(hex.error());
       return {};
-    default:
-      return std::unexpected(fault_here("invalid escape"));
+    default: return std::unexpected(fault_here("invalid escape"));
   }
 }
 
@@ -183,11 +191,26 @@ JsonResult<void> JsonReader::skip_value() {
     bool opened = false;
     JsonResult<void> scalar;
     switch (*ahead) {
-      case 'n': advance(); scalar = expect_word("ull"); break;
-      case 't': advance(); scalar = expect_word("rue"); break;
-      case 'f': advance(); scalar = expect_word("alse"); break;
-      case '-': advance(); scalar = skip_number(); break;
-      case '"': advance(); scalar = skip_string(); break;
+      case 'n':
+        advance();
+        scalar = expect_word("ull");
+        break;
+      case 't':
+        advance();
+        scalar = expect_word("rue");
+        break;
+      case 'f':
+        advance();
+        scalar = expect_word("alse");
+        break;
+      case '-':
+        advance();
+        scalar = skip_number();
+        break;
+      case '"':
+        advance();
+        scalar = skip_string();
+        break;
       case '[':
       case '{':
         if (auto entered = enter(); !entered) return entered;
@@ -208,7 +231,9 @@ JsonResult<void> JsonReader::skip_value() {
     while (true) {
       const char frame = open.back();
       const auto next = skip_white_space();
-      if (!next) return std::unexpected(fault_ahead(frame == '[' ? "EOF while parsing a list" : "EOF while parsing an object"));
+      if (!next)
+        return std::unexpected(
+            fault_ahead(frame == '[' ? "EOF while parsing a list" : "EOF while parsing an object"));
       if (*next == ',' && after_value) {
         advance();
         break;
@@ -221,7 +246,8 @@ JsonResult<void> JsonReader::skip_value() {
         after_value = true;
         continue;
       }
-      if (after_value) return std::unexpected(fault_ahead(frame == '[' ? "expected `,` or `]`" : "expected `,` or `}`"));
+      if (after_value)
+        return std::unexpected(fault_ahead(frame == '[' ? "expected `,` or `]`" : "expected `,` or `}`"));
       break;
     }
     if (open.back() == '{') {
@@ -255,12 +281,8 @@ JsonFault JsonReader::wrong_type_ahead(std::string_view expected) {
       found = "string \"" + *text + "\"";
       break;
     }
-    case '[':
-      found = "sequence";
-      break;
-    case '{':
-      found = "map";
-      break;
+    case '[': found = "sequence"; break;
+    case '{': found = "map"; break;
     default: {
       if (ahead != '-' && !is_digit(ahead)) return fault_ahead("expected value");
       if (ahead == '-') advance();

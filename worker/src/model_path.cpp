@@ -8,7 +8,8 @@ namespace nuvra {
 
 std::optional<std::string> find_model_path(int argc, const char* const* argv, const char* environment_value) {
   if (argc > 1) return std::string(argv[1]);
-  if (environment_value != nullptr && is_well_formed_utf8(environment_value)) return std::string(environment_value);
+  if (environment_value != nullptr && is_well_formed_utf8(environment_value))
+    return std::string(environment_value);
   return std::nullopt;
 }
 

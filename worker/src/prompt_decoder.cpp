@@ -38,7 +38,8 @@ std::expected<DecodedPrompt, std::string> decode_prompt(llama_context* context, 
   if (!rest_tokens) return std::unexpected(rest_tokens.error());
   decoded.tokenization_ms = milliseconds_since(tokenization_start);
 
-  if (prefix_tokens.size() > std::numeric_limits<std::uint32_t>::max()) return std::unexpected(out_of_range_message);
+  if (prefix_tokens.size() > std::numeric_limits<std::uint32_t>::max())
+    return std::unexpected(out_of_range_message);
   const auto prefix_count = static_cast<std::uint32_t>(prefix_tokens.size());
   decoded.has_prefix = prefix_count > 0;
   const PrefixDecision decision = decide_prefix_reuse(cache, prefix_tokens);
@@ -56,14 +57,16 @@ std::expected<DecodedPrompt, std::string> decode_prompt(llama_context* context, 
     llama_memory_clear(memory, true);
   }
 
-  const std::int64_t prompt_count = std::int64_t{prefix_count} + static_cast<std::int64_t>(rest_tokens->size());
+  const std::int64_t prompt_count =
+      std::int64_t{prefix_count} + static_cast<std::int64_t>(rest_tokens->size());
   if (prompt_count > std::numeric_limits<std::int32_t>::max()) return std::unexpected(out_of_range_message);
   decoded.prompt_tokens = static_cast<std::int32_t>(prompt_count);
 
   batch.clear();
   if (decision.outcome == PrefixCacheOutcome::Miss) {
     for (std::uint32_t i = 0; i < prefix_count; ++i) {
-      if (!batch.add(prefix_tokens[i], static_cast<llama_pos>(i), false)) return std::unexpected(batch_full_message);
+      if (!batch.add(prefix_tokens[i], static_cast<llama_pos>(i), false))
+        return std::unexpected(batch_full_message);
     }
   }
   for (std::size_t i = 0; i < rest_tokens->size(); ++i) {

@@ -48,7 +48,8 @@ std::expected<void, std::string> write_reply(std::FILE* output, std::string_view
                                              const std::optional<std::string>& error) {
   const std::string line = format_reply(text, error);
   if (std::fwrite(line.data(), 1, line.size(), output) != line.size() || std::fflush(output) != 0) {
-    return std::unexpected(fmt::format("failed to write a reply to standard output: {}", std::strerror(errno)));
+    return std::unexpected(
+        fmt::format("failed to write a reply to standard output: {}", std::strerror(errno)));
   }
   return {};
 }

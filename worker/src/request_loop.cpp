@@ -23,7 +23,8 @@ std::expected<void, FatalError> serve_requests(LineReader& input, std::FILE* out
     const auto request = read_worker_request(text);
     const auto answer = request ? run_request(session, *request, start, log)
                                 : std::expected<std::string, std::string>(std::unexpect, request.error());
-    const auto written = answer ? write_reply(output, *answer, std::nullopt) : write_reply(output, "", answer.error());
+    const auto written =
+        answer ? write_reply(output, *answer, std::nullopt) : write_reply(output, "", answer.error());
     if (!written) return std::unexpected(FatalError{written.error(), ""});
   }
 }

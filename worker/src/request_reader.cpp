@@ -15,7 +15,8 @@ namespace nuvra {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> request_fields = {"messages", "system", "user", "max_tokens", "purpose"};
+constexpr std::array<std::string_view, 5> request_fields = {"messages", "system", "user", "max_tokens",
+                                                            "purpose"};
 constexpr std::array<std::string_view, 2> message_fields = {"role", "content"};
 
 template <std::size_t N>
@@ -26,7 +27,9 @@ std::optional<std::size_t> field_index(const std::array<std::string_view, N>& fi
   return std::nullopt;
 }
 
-JsonFault duplicate_field(std::string_view name) { return {fmt::format("duplicate field `{}`", name), std::nullopt}; }
+JsonFault duplicate_field(std::string_view name) {
+  return {fmt::format("duplicate field `{}`", name), std::nullopt};
+}
 
 class RequestParser {
  public:
@@ -159,12 +162,15 @@ class RequestParser {
       const auto field = field_index(message_fields, **key);
       if (field && seen[*field]) return std::unexpected(duplicate_field(message_fields[*field]));
       if (auto colon = json_.expect_colon(); !colon) return std::unexpected(colon.error());
-      const auto read = field ? assign(*field == 0 ? message.role : message.content, read_string()) : json_.skip_value();
+      const auto read =
+          field ? assign(*field == 0 ? message.role : message.content, read_string()) : json_.skip_value();
       if (!read) return std::unexpected(read.error());
       if (field) seen[*field] = true;
     }
     for (std::size_t field = 0; field < message_fields.size(); ++field) {
-      if (!seen[field]) return std::unexpected(JsonFault{fmt::format("missing field `{}`", message_fields[field]), std::nullopt});
+      if (!seen[field])
+        return std::unexpected(
+            JsonFault{fmt::format("missing field `{}`", message_fields[field]), std::nullopt});
     }
     return message;
   }
@@ -182,7 +188,8 @@ class RequestParser {
   JsonResult<std::int32_t> read_i32() {
     const auto ahead = json_.skip_white_space();
     if (!ahead) return std::unexpected(json_.fault_ahead("EOF while parsing a value"));
-    if (*ahead != '-' && (*ahead < '0' || *ahead > '9')) return std::unexpected(json_.wrong_type_ahead("i32"));
+    if (*ahead != '-' && (*ahead < '0' || *ahead > '9'))
+      return std::unexpected(json_.wrong_type_ahead("i32"));
     if (*ahead == '-') json_.advance();
     const auto number = json_.read_number(*ahead != '-');
     if (!number) return std::unexpected(number.error());
@@ -190,15 +197,19 @@ class RequestParser {
     constexpr auto max = std::numeric_limits<std::int32_t>::max();
     switch (number->kind) {
       case JsonNumber::Kind::Unsigned:
-        if (number->unsigned_value <= static_cast<std::uint64_t>(max)) return static_cast<std::int32_t>(number->unsigned_value);
+        if (number->unsigned_value <= static_cast<std::uint64_t>(max))
+          return static_cast<std::int32_t>(number->unsigned_value);
         break;
       case JsonNumber::Kind::Signed:
-        if (number->signed_value >= min && number->signed_value <= max) return static_cast<std::int32_t>(number->signed_value);
+        if (number->signed_value >= min && number->signed_value <= max)
+          return static_cast<std::int32_t>(number->signed_value);
         break;
       case JsonNumber::Kind::Float:
-        return std::unexpected(json_.fault_here(fmt::format("invalid type: {}, expected i32", describe_number(*number))));
+        return std::unexpected(
+            json_.fault_here(fmt::format("invalid type: {}, expected i32", describe_number(*number))));
     }
-    return std::unexpected(json_.fault_here(fmt::format("invalid value: {}, expected i32", describe_number(*number))));
+    return std::unexpected(
+        json_.fault_here(fmt::format("invalid value: {}, expected i32", describe_number(*number))));
   }
 
   JsonReader json_;

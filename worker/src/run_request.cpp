@@ -17,7 +17,8 @@ std::expected<std::string, std::string> run_request(WorkerSession& session, cons
                                     session.prefix_cache, batch);
   if (!prompt) return std::unexpected(prompt.error());
 
-  const auto answer = generate_greedy(session.context, batch, prompt->prompt_tokens, request.max_tokens, request_start);
+  const auto answer =
+      generate_greedy(session.context, batch, prompt->prompt_tokens, request.max_tokens, request_start);
   // The memory holds the whole prompt now, whatever generation did: the next request with the same
   // prefix can reuse it.
   session.prefix_cache.valid = prompt->has_prefix;

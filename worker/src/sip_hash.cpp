@@ -33,13 +33,15 @@ std::uint64_t sip_hash_1_3(std::string_view bytes) {
   std::array<unsigned char, 8> digest{};
   std::size_t digest_size = 0;
   if (!context || EVP_MAC_init(context.get(), key.data(), key.size(), parameters.data()) != 1 ||
-      EVP_MAC_update(context.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) != 1 ||
+      EVP_MAC_update(context.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) !=
+          1 ||
       EVP_MAC_final(context.get(), digest.data(), &digest_size, digest.size()) != 1 || digest_size != 8) {
     // OpenSSL 3 always provides SipHash in its default provider; without it nothing can be fingerprinted.
     std::abort();
   }
   std::uint64_t hash = 0;
-  for (auto byte = digest.rbegin(); byte != digest.rend(); ++byte) hash = (hash << 8) | *byte;  // little-endian
+  for (auto byte = digest.rbegin(); byte != digest.rend(); ++byte)
+    hash = (hash << 8) | *byte;  // little-endian
   return hash;
 }
 

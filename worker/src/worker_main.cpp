@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <expected>
 #include <cstdio>
 #include <cstdlib>
+#include <expected>
 #include <memory>
 #include <string>
 
@@ -50,13 +50,15 @@ std::expected<void, FatalError> start_and_serve(int argc, char** argv) {
   model_parameters.n_gpu_layers = 999;  // everything; without a GPU back end it changes nothing
   const std::unique_ptr<llama_model, decltype(&llama_model_free)> model(
       llama_model_load_from_file(path->c_str(), model_parameters), llama_model_free);
-  if (!model) return std::unexpected(FatalError{"failed to load model " + *path, "null result from llama cpp"});
+  if (!model)
+    return std::unexpected(FatalError{"failed to load model " + *path, "null result from llama cpp"});
   log_line("model loaded, ready");
 
   const auto defaults = llama_context_default_params();
   const int logical = logical_processor_count();
   const int threads = worker_thread_count(logical, defaults.n_threads);
-  write_log_line(stderr, thread_count_log_line(logical, threads, defaults.n_threads, defaults.n_threads_batch));
+  write_log_line(stderr,
+                 thread_count_log_line(logical, threads, defaults.n_threads, defaults.n_threads_batch));
 
   // n_batch, n_ubatch and the single sequence keep the library's defaults; prompts longer than
   // n_batch are decoded in slices (TokenBatch::decode).

@@ -13,7 +13,8 @@ TEST(ChatPrompt, TwoTextFormHasNoPrefix) {
   request.user = "cd";
   const auto prompt = build_chat_prompt(request, false);
   EXPECT_EQ(prompt.prefix, "");
-  EXPECT_EQ(prompt.rest, "<|im_start|>system\nab<|im_end|>\n<|im_start|>user\ncd<|im_end|>\n<|im_start|>assistant\n");
+  EXPECT_EQ(prompt.rest,
+            "<|im_start|>system\nab<|im_end|>\n<|im_start|>user\ncd<|im_end|>\n<|im_start|>assistant\n");
   EXPECT_EQ(build_chat_prompt(request, true).rest, prompt.rest + empty_reasoning);
   EXPECT_EQ(build_chat_prompt(WorkerRequest{}, false).rest,
             "<|im_start|>system\n<|im_end|>\n<|im_start|>user\n<|im_end|>\n<|im_start|>assistant\n");

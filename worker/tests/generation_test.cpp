@@ -18,9 +18,10 @@ std::string repeated_he(int count) {
 }
 
 TEST(Generation, SamplesOneTokenMoreThanTheBudgetAndNoneForANegativeOne) {
-  const auto run = run_worker({he_model}, "{\"max_tokens\":-1}\n{\"max_tokens\":0}\n{\"max_tokens\":2}\n{}\n");
-  EXPECT_EQ(run.replies(),
-            (Replies{text_reply(""), text_reply("he"), text_reply("he he he"), text_reply(repeated_he(401))}));
+  const auto run =
+      run_worker({he_model}, "{\"max_tokens\":-1}\n{\"max_tokens\":0}\n{\"max_tokens\":2}\n{}\n");
+  EXPECT_EQ(run.replies(), (Replies{text_reply(""), text_reply("he"), text_reply("he he he"),
+                                    text_reply(repeated_he(401))}));
   const auto timings = run.timing_lines();
   ASSERT_EQ(timings.size(), 4u);
   EXPECT_EQ(timing_field(timings[0], "generated_tokens"), "0");
@@ -57,7 +58,8 @@ TEST(Generation, TrimsWhiteSpaceAroundTheAnswerOnly) {
 
 TEST(Generation, KeepsCharactersWhoseBytesAreSplitAcrossTokens) {
   // <0xC3> <0xA9> is "é" in two tokens; a last <0xC3> with nothing after it cannot be completed.
-  const auto run = run_worker({forced_model({"<0xC3>", "<0xA9>"})}, "{\"max_tokens\":3}\n{\"max_tokens\":2}\n");
+  const auto run =
+      run_worker({forced_model({"<0xC3>", "<0xA9>"})}, "{\"max_tokens\":3}\n{\"max_tokens\":2}\n");
   EXPECT_EQ(run.replies(), (Replies{text_reply("\xC3\xA9\xC3\xA9"), text_reply("\xC3\xA9\xEF\xBF\xBD")}));
 }
 

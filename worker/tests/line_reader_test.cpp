@@ -46,7 +46,8 @@ TEST(LineReader, SplitsAtLineFeedsAndKeepsALastLineWithoutOne) {
 TEST(LineReader, StopsAtALineThatIsNotUtf8) {
   EXPECT_EQ(read_all("{}\n{\"user\":\"\xff\"}\n{}\n"),
             (std::vector<std::string>{"{}\n", "error: standard input is not valid UTF-8"}));
-  EXPECT_EQ(read_all("{}\n\xC3"), (std::vector<std::string>{"{}\n", "error: standard input is not valid UTF-8"}));
+  EXPECT_EQ(read_all("{}\n\xC3"),
+            (std::vector<std::string>{"{}\n", "error: standard input is not valid UTF-8"}));
 }
 
 TEST(LineReader, RequestTextDropsTheLineEndAndSurroundingWhiteSpace) {

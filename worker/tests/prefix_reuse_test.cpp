@@ -16,7 +16,8 @@ using Chat = std::vector<std::pair<std::string, std::string>>;
 std::string chat_line(const Chat& chat, int max_tokens = 3) {
   std::string line = "{\"messages\":[";
   for (std::size_t i = 0; i < chat.size(); ++i) {
-    line += (i ? "," : "") + std::string("{\"role\":\"") + chat[i].first + "\",\"content\":\"" + chat[i].second + "\"}";
+    line += (i ? "," : "") + std::string("{\"role\":\"") + chat[i].first + "\",\"content\":\"" +
+            chat[i].second + "\"}";
   }
   return line + "],\"max_tokens\":" + std::to_string(max_tokens) + ",\"purpose\":\"cleanup\"}\n";
 }
@@ -27,7 +28,8 @@ std::string words(int count) {
   return text;
 }
 
-const std::pair<std::string, std::string> system_message = {"system", "You tidy dictated text. Keep the words."};
+const std::pair<std::string, std::string> system_message = {"system",
+                                                            "You tidy dictated text. Keep the words."};
 const std::pair<std::string, std::string> example = {"user", "so um the meeting is at ten"};
 const std::pair<std::string, std::string> example_answer = {"assistant", "The meeting is at ten."};
 

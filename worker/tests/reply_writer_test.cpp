@@ -23,7 +23,8 @@ TEST(ReplyWriter, EscapesOnlyQuotesBackslashesAndControlCharacters) {
   };
   const std::vector<Case> cases = {
       {"line\nbreak\ttab \"quoted\" back\\slash \x1b \xC3\xA9",
-       R"(line\nbreak\ttab \"quoted\" back\\slash \u001b )" "\xC3\xA9"},
+       R"(line\nbreak\ttab \"quoted\" back\\slash \u001b )"
+       "\xC3\xA9"},
       {std::string("\0\x01\b\x0b\f\r\x1f", 7), R"(\u0000\u0001\b\u000b\f\r\u001f)"},
       {"/ \x7f \xF0\x9F\x98\x80 \xE2\x80\xA8", "/ \x7f \xF0\x9F\x98\x80 \xE2\x80\xA8"},
   };

@@ -6,7 +6,8 @@ namespace nuvra {
 namespace {
 
 TEST(TimingLine, RoundsMillisecondsToWholeNumbersTiesToEven) {
-  TimingReport report{3, "cleanup", 612, 41, PrefixCacheOutcome::Hit, 38, {2.4, 180.2, 196.5, 1450.0, 1650.5}};
+  TimingReport report{
+      3, "cleanup", 612, 41, PrefixCacheOutcome::Hit, 38, {2.4, 180.2, 196.5, 1450.0, 1650.5}};
   EXPECT_EQ(format_timing_line(report),
             "[llm-timing request=3 purpose=cleanup] prompt_tokens=612 prefill_tokens=41 prefix_cache=hit "
             "tokenization_ms=2 prefill_ms=180 first_token_ms=196 generation_ms=1450 generated_tokens=38 "

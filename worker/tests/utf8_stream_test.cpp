@@ -24,7 +24,11 @@ TEST(Utf8StreamDecoder, CompletesCharactersSplitAcrossPiecesAndReplacesOnlyWhatC
     std::string decoded;
   };
   const std::vector<Case> cases = {
-      {{" caf", "\xC3", "\xA9", " ma\xC3", "\xB1" "ana"}, " caf\xC3\xA9 ma\xC3\xB1" "ana"},
+      {{" caf", "\xC3", "\xA9", " ma\xC3",
+        "\xB1"
+        "ana"},
+       " caf\xC3\xA9 ma\xC3\xB1"
+       "ana"},
       {{"\xF0", "\x9F", "\x98", "\x80", "!"}, "\xF0\x9F\x98\x80!"},
       {{"\xE2\x82", "\xAC"}, "\xE2\x82\xAC"},
       // Ill-formed: one replacement per maximal ill-formed sequence, and the byte that ended it
@@ -45,7 +49,10 @@ TEST(Utf8StreamDecoder, CompletesCharactersSplitAcrossPiecesAndReplacesOnlyWhatC
       {{"a", "\xEF\xBB\xBF", "b"}, "ab"},
       {{"x", "\xEF\xBB\xBF\xEF\xBB\xBFy"}, "x\xEF\xBB\xBFy"},
       {{"\xEF\xBB", "\xBFhi"}, "\xEF\xBB\xBFhi"},
-      {{"\xC3", "\xEF\xBB\xBF" "a"}, std::string(replacement) + "a"},
+      {{"\xC3",
+        "\xEF\xBB\xBF"
+        "a"},
+       std::string(replacement) + "a"},
       {{"\xEF\xBB", "x"}, std::string(replacement) + "x"},
       {{"\xEF"}, replacement},
       {{}, ""},

@@ -17,7 +17,8 @@ using Replies = std::vector<std::string>;
 constexpr const char* missing_model = "/nonexistent/model.gguf";
 
 TEST(WorkerProgram, WithoutAModelPathStopsWithStatus1) {
-  for (const auto& variable : {std::optional<std::string>(), std::optional<std::string>("/models/\xff.gguf")}) {
+  for (const auto& variable :
+       {std::optional<std::string>(), std::optional<std::string>("/models/\xff.gguf")}) {
     const auto run = run_worker({}, "{}\n", variable);
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.output, "");
@@ -50,10 +51,13 @@ TEST(WorkerProgram, LogsItsStartAndEndsQuietlyWithItsInput) {
   ASSERT_NE(threads_line, std::string::npos) << run.log;
   EXPECT_GT(threads_line, ready);
   int logical = 0, threads = 0;
-  ASSERT_EQ(std::sscanf(run.log.c_str() + threads_line, "\n[llm-worker] logical=%d threads=%d", &logical, &threads), 2);
+  ASSERT_EQ(
+      std::sscanf(run.log.c_str() + threads_line, "\n[llm-worker] logical=%d threads=%d", &logical, &threads),
+      2);
   EXPECT_EQ(threads, std::max(1, std::min(logical, 4) - 1));
   EXPECT_NE(run.log.find(" threads=" + std::to_string(threads) +
-                         "  (llama.cpp defaults: n_threads=4 n_threads_batch=4)\n", threads_line),
+                             "  (llama.cpp defaults: n_threads=4 n_threads_batch=4)\n",
+                         threads_line),
             std::string::npos);
   EXPECT_EQ(run.log.find("Qwen3"), std::string::npos);
   EXPECT_TRUE(run.log.ends_with("\n")) << "nothing is written at the end of input";
@@ -95,18 +99,20 @@ TEST(WorkerProgram, AnswersFaultyRequestsWithAnErrorAndServesOn) {
   };
   const std::vector<Case> cases = {
       {"{} {}", error_reply("bad request: trailing characters at line 1 column 4")},
-      {"42", error_reply("bad request: invalid type: integer `42`, expected struct Request at line 1 column 2")},
+      {"42",
+       error_reply("bad request: invalid type: integer `42`, expected struct Request at line 1 column 2")},
       {R"({"max_tokens":1,"max_tokens":2})",
        error_reply("bad request: duplicate field `max_tokens` at line 1 column 28")},
-      {R"({"purpose":null})", error_reply("bad request: invalid type: null, expected a string at line 1 column 15")},
+      {R"({"purpose":null})",
+       error_reply("bad request: invalid type: null, expected a string at line 1 column 15")},
       {R"({"max_tokens":1.5})",
        error_reply("bad request: invalid type: floating point `1.5`, expected i32 at line 1 column 17")},
       {R"({"messages":[["user"]]})",
        error_reply("bad request: invalid length 1, expected struct Msg with 2 elements at line 1 column 21")},
       {R"({"messages":"a\"b"})",
        error_reply(R"(bad request: invalid type: string \"a\"b\", expected a sequence at line 1 column 18)")},
-      {"{\"user\":\"a\\u0000b\"}",
-       error_reply("nul byte found in provided data at position: " + std::to_string(two_text_header.size() + 1))},
+      {"{\"user\":\"a\\u0000b\"}", error_reply("nul byte found in provided data at position: " +
+                                               std::to_string(two_text_header.size() + 1))},
       {R"({"messages":[{"role":"s","content":"x\u0000"},{"role":"user","content":"y"}]})",
        error_reply("nul byte found in provided data at position: 15")},
       {R"({"max_tokens":0,"unknown":{"a":[1,{"b":[]}]}})", text_reply("he")},
@@ -134,8 +140,8 @@ TEST(WorkerProgram, OpensAnEmptyReasoningBlockForQwen3Models) {
   const auto plain = run_worker({random_model}, request);
   const auto qwen3 = run_worker({renamed.string()}, request);
   ASSERT_EQ(qwen3.exit_status, 0) << qwen3.log;
-  const auto detected =
-      qwen3.log.find("[llm-worker] Qwen3 model detected \xE2\x80\x94 suppressing its <think> reasoning phase\n");
+  const auto detected = qwen3.log.find(
+      "[llm-worker] Qwen3 model detected \xE2\x80\x94 suppressing its <think> reasoning phase\n");
   ASSERT_NE(detected, std::string::npos) << qwen3.log;
   EXPECT_LT(detected, qwen3.log.find("[llm-worker] model loaded, ready"));
   EXPECT_EQ(plain.log.find("Qwen3"), std::string::npos);
