@@ -25,6 +25,7 @@
 #include "greedy_generation.h"
 #include "llama_test_model.h"
 #include "prompt_decoder.h"
+#include "processor_count.h"
 #include "thread_count.h"
 #include "token_batch.h"
 #include "tokenize_text.h"

@@ -16,6 +16,7 @@
 #include "log_line.h"
 #include "model_path.h"
 #include "request_loop.h"
+#include "processor_count.h"
 #include "thread_count.h"
 #include "worker_session.h"
 
