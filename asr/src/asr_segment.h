@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace nuvra {
@@ -13,5 +14,10 @@ struct AsrSegment {
 
   friend bool operator==(const AsrSegment&, const AsrSegment&) = default;
 };
+
+// The texts of the segments that end after `start_offset` (centiseconds), in order and without
+// separators. The final pass decodes again the last second of audio that incremental passes already
+// confirmed and leaves out what ends inside that overlap.
+std::string segment_texts_after(std::span<const AsrSegment> segments, std::int64_t start_offset);
 
 }  // namespace nuvra

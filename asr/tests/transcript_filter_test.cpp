@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "asr_segment.h"
+
 namespace nuvra {
 namespace {
 
@@ -49,6 +53,16 @@ TEST(TranscriptFilter, StripsTrailingAnnotationsAndRepeatedSentences) {
   for (const auto& c : cases) EXPECT_EQ(filter_asr_hallucinations(c.text), c.filtered) << c.text;
   EXPECT_EQ(strip_trailing_annotations("Hello (laughs) [Music]"), "Hello");
   EXPECT_EQ(strip_trailing_annotations("Thank you. [Music]"), "Thank you.");
+}
+
+TEST(TranscriptFilter, FinalTextLeavesOutSegmentsEndingInsideTheConfirmedOverlap) {
+  const std::vector<AsrSegment> segments = {
+      {" again.", 0, 100}, {" Then we", 80, 101}, {" go. Thank you.", 101, 300}};
+  const std::string prefix = "We met again.";
+  EXPECT_EQ(filter_asr_hallucinations(prefix + segment_texts_after(segments, 100)),
+            "We met again. Then we go.");
+  EXPECT_EQ(segment_texts_after(segments, -1), " again. Then we go. Thank you.");
+  EXPECT_EQ(segment_texts_after({}, 0), "");
 }
 
 }  // namespace

@@ -10,10 +10,9 @@
 namespace nuvra {
 namespace {
 
-// Known answers for SipHash-1-3 under the zero key over a string followed by the byte 0xFF (the
-// way Rust's DefaultHasher hashes a str), published as kernel-checked known-answer tests in
-// libsignal's formal model (SipHashModel, kat_writeStr_zero_keys_0_to_16) for the prefixes of
-// "0123456789abcdef". A fingerprint of `first` alone is exactly that hash.
+// Known answers for SipHash-1-3 under the zero key over each prefix of "0123456789abcdef" followed
+// by the byte 0xFF, as published in libsignal's formal SipHash model (known-answer table
+// kat_writeStr_zero_keys_0_to_16). A fingerprint of `first` alone with no items is exactly that hash.
 TEST(ReportFingerprint, MatchesPublishedHashesOfTerminatedStrings) {
   const std::string digits = "0123456789abcdef";
   const struct {
