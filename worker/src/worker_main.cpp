@@ -15,8 +15,8 @@
 #include "line_reader.h"
 #include "log_line.h"
 #include "model_path.h"
-#include "request_loop.h"
 #include "processor_count.h"
+#include "request_loop.h"
 #include "thread_count.h"
 #include "worker_session.h"
 
