@@ -27,7 +27,7 @@ struct CapturedSamples {
 // whole duration. Shared between the audio callback and the recordings module's threads.
 class CaptureBuffer {
  public:
-  CaptureBuffer() = default;  // closed
+  CaptureBuffer() = default;  // closed: std::make_shared<CaptureBuffer>() for a recording not yet started
   CaptureBuffer(const CaptureBuffer&) = delete;
   CaptureBuffer& operator=(const CaptureBuffer&) = delete;
 
