@@ -24,6 +24,7 @@
 #include "engine_runtime.h"
 #include "greedy_generation.h"
 #include "llama_test_model.h"
+#include "processor_count.h"
 #include "prompt_decoder.h"
 #include "thread_count.h"
 #include "token_batch.h"

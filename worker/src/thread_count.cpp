@@ -1,20 +1,10 @@
 #include "thread_count.h"
 
-#include <sched.h>
-
 #include <algorithm>
 
 #include <fmt/format.h>
 
 namespace nuvra {
-
-int logical_processor_count() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 4;
-  const int count = CPU_COUNT(&set);
-  return count > 0 ? count : 4;
-}
 
 int worker_thread_count(int logical_processors, int library_default_threads) {
   return std::max(1, std::min(logical_processors, std::max(1, library_default_threads)) - 1);

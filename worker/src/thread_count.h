@@ -4,9 +4,6 @@
 
 namespace nuvra {
 
-// The logical processors this process may run on, or 4 when the system cannot tell.
-int logical_processor_count();
-
 // The compute threads of the worker: one less than the smaller of the processor count and the
 // library's default thread count, at least 1, so one processor stays free for the desktop program.
 int worker_thread_count(int logical_processors, int library_default_threads);

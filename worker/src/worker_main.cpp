@@ -15,6 +15,7 @@
 #include "line_reader.h"
 #include "log_line.h"
 #include "model_path.h"
+#include "processor_count.h"
 #include "request_loop.h"
 #include "thread_count.h"
 #include "worker_session.h"

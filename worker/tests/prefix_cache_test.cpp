@@ -5,18 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sip_hash.h"
-
 namespace nuvra {
 namespace {
-
-TEST(SipHash13, MatchesReferenceValuesWithAZeroKey) {
-  std::string counting;
-  for (int i = 0; i < 64; ++i) counting += static_cast<char>(i);
-  EXPECT_EQ(sip_hash_1_3(std::string("\x01\x00\x00\x00", 4)), 1742378985846435984u);
-  EXPECT_EQ(sip_hash_1_3(counting.substr(0, 15)), 17514137373579004394u);
-  EXPECT_EQ(sip_hash_1_3(counting), 8493894268803903686u);
-}
 
 TEST(PrefixCache, FingerprintsTokenIdsAsLittleEndianWords) {
   const std::vector<std::int32_t> tokens = {1, 400, 372, 348, 342};

@@ -2,6 +2,7 @@
 
 #include "fatal_error.h"
 #include "model_path.h"
+#include "processor_count.h"
 #include "thread_count.h"
 
 namespace nuvra {
