@@ -53,6 +53,18 @@ TEST(ParseVoiceCommand, CommandValues) {
   expect_cases(cases);
 }
 
+TEST(ParseVoiceCommand, WordsAsSplitAndRepaired) {
+  const ParseCase cases[] = {
+      // No words, and no phrase across a word of punctuation only.
+      {" \t\n\u00A0", en, std::nullopt},
+      {"\u3000", es, std::nullopt},
+      {"Kovi - enter", en, std::nullopt},
+      {"Kovi, enter.", en, parsed(voice::PressEnter{})},
+      {"Listo KOVIintro", es, parsed(voice::PressEnter{}, "Listo")},
+  };
+  expect_cases(cases);
+}
+
 TEST(ParseVoiceCommand, PhraseTableExamples) {
   const ParseCase cases[] = {
       {"Call mom kovi enter", en, parsed(voice::PressEnter{}, "Call mom")},
