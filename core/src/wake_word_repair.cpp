@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "utf8.h"
 
@@ -38,29 +39,48 @@ bool is_wake_word_with_one_extra(std::string_view word) {
   return count_scalar_values(rest) == 1 && rest != "c";
 }
 
+// The scanning passes rebuild the lists in one left-to-right pass instead of erasing in place, so
+// that a long dictation full of merges costs linear time.
+void append_word(UtteranceWords& out, std::string_view raw, std::string match) {
+  out.raw.push_back(raw);
+  out.match.push_back(std::move(match));
+}
+
 // Merges every adjacent pair `first second` into "kovi", left to right; a merged word is not
 // paired again.
 void merge_every_pair(UtteranceWords& words, std::string_view first, std::string_view second) {
-  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
-    if (words.match[i] == first && words.match[i + 1] == second) merge(words, i, 2, wake_word);
+  UtteranceWords out;
+  for (std::size_t i = 0; i < words.size();) {
+    if (words_at(words, i, {first, second})) {
+      append_word(out, words.raw[i], std::string(wake_word));
+      i += 2;
+    } else {
+      append_word(out, words.raw[i], std::move(words.match[i]));
+      ++i;
+    }
   }
+  words = std::move(out);
 }
 
 void repair_spanish_forms(UtteranceWords& words) {
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
     if (words_at(words, i, {"ko", "deshacer"})) words.match[i] = wake_word;
   }
-  for (std::size_t i = 0; i + 2 < words.size(); ++i) {
+  UtteranceWords out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
     if (words_at(words, i, {"ko", "nuevo", "recordatorio"}) ||
         words_at(words, i, {"ko", "novo", "recordatorio"})) {
-      words.match[i] = wake_word;
       // "y ko nuevo recordatorio": the "y" was the end of the sentence before, not part of it.
-      if (i > 0 && words.match[i - 1] == "y") {
-        words.erase(i - 1);
-        --i;
+      if (!out.match.empty() && out.match.back() == "y") {
+        out.raw.pop_back();
+        out.match.pop_back();
       }
+      append_word(out, words.raw[i], std::string(wake_word));
+    } else {
+      append_word(out, words.raw[i], std::move(words.match[i]));
     }
   }
+  words = std::move(out);
 }
 
 // Each rule looks only at the first words, once, on what the rules before it left.
@@ -95,16 +115,27 @@ void repair_wake_word(UtteranceWords& words, bool spanish) {
     repair_english_forms(words);
   }
 
-  for (std::size_t i = 0; i + 2 < words.size(); ++i) {
-    if (words.match[i] == wake_word &&
+  UtteranceWords joined;
+  for (std::size_t i = 0; i < words.size();) {
+    const bool after_wake_word = words.match[i] == wake_word;
+    append_word(joined, words.raw[i], std::move(words.match[i]));
+    if (after_wake_word &&
         (words_at(words, i + 1, {"que", "tal"}) || words_at(words, i + 1, {"whats", "up"}) ||
          words_at(words, i + 1, {"whats", "app"}))) {
-      merge(words, i + 1, 2, "whatsapp");
+      append_word(joined, words.raw[i + 1], "whatsapp");
+      i += 3;
+    } else {
+      ++i;
     }
   }
-  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
-    if (words.match[i] == wake_word && words.match[i + 1] == "y") words.erase(i + 1);
+
+  UtteranceWords out;
+  for (std::size_t i = 0; i < joined.size();) {
+    const bool after_wake_word = joined.match[i] == wake_word;
+    append_word(out, joined.raw[i], std::move(joined.match[i]));
+    i += after_wake_word && words_at(joined, i + 1, {"y"}) ? 2 : 1;
   }
+  words = std::move(out);
 }
 
 }  // namespace nuvra
