@@ -1,0 +1,46 @@
+// Arbitrary bytes as a transcript or a typed command line, in both interface languages: the parser
+// and the instruction classifier never fail, and whatever the parser cuts out is made of the
+// input's own words.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "instruction_verbs.h"
+#include "voice_command_parser.h"
+
+namespace {
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+// Whether every space-separated piece of `text` occurs in `input`.
+bool made_of_input_words(std::string_view text, std::string_view input) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t space = text.find(' ', start);
+    const std::size_t end = space == std::string_view::npos ? text.size() : space;
+    if (input.find(text.substr(start, end - start)) == std::string_view::npos) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  for (const bool spanish : {false, true}) {
+    if (const auto parsed = nuvra::parse_voice_command(text, spanish)) {
+      check(made_of_input_words(parsed->argument, text));
+      if (const auto* cloud = std::get_if<nuvra::voice::CloudInstruction>(&parsed->command)) {
+        check(parsed->argument.empty() && made_of_input_words(cloud->instruction, text));
+      }
+      if (const auto* app = std::get_if<nuvra::voice::OpenApp>(&parsed->command)) check(!app->name.empty());
+    }
+    const auto mode = nuvra::classify_instruction_verb(text, spanish);
+    check(!mode || nuvra::cloud_context_byte(mode) <= 3);
+  }
+  return 0;
+}
