@@ -113,10 +113,10 @@ TEST(DataFolderDeathTest, FirstResolutionMigratesTheEarlierFolderOnce) {
         const auto folder = user_data_dir();
         std::filesystem::remove(folder / "settings.json");
         user_data_dir();  // no second migration, though the marker is gone
-        std::_Exit(std::filesystem::exists(folder / "canvas.json") &&
-                           !std::filesystem::exists(folder / "settings.json")
-                       ? 0
-                       : 1);
+        const bool once = std::filesystem::exists(folder / "canvas.json") &&
+                          !std::filesystem::exists(folder / "settings.json");
+        std::filesystem::remove_all(base.path());  // the child ends without destructors
+        std::_Exit(once ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "migrated 2 item");
 }

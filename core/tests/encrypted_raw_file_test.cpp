@@ -196,6 +196,7 @@ TEST(EncryptedRawFileDeathTest, WithoutAKeyEncryptedFilesFailAndPlainFilesStayPl
                             std::vector<std::string>{"encryption key unavailable — change not persisted"} &&
                         !saved && saved.error().text == "no encryption key available" &&
                         !std::filesystem::exists(folder / "5.pdf");
+        std::filesystem::remove_all(folder.path());  // the child ends without destructors
         std::_Exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

@@ -200,6 +200,7 @@ TEST(EncryptedStoreFileDeathTest, WithoutAKeySavesFailAndEncryptedFilesLock) {
                         !std::filesystem::exists(folder / "todos.json") &&
                         loaded.status == StoreLoadStatus::Locked && is_store_locked("notes") &&
                         notices_of("notes") == std::vector<std::string>{"no encryption key available"};
+        std::filesystem::remove_all(folder.path());  // the child ends without destructors
         std::_Exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
