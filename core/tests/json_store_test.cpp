@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "failing_file_operations.h"
 #include "json_fields.h"
@@ -239,6 +240,25 @@ TEST_F(StoreHandleTest, AccessLetsTheCallerTakeAChangeBackAfterAFailedSave) {
     access->record().items.pop_back();
   }
   EXPECT_EQ(handle.read([](const Tally& tally) { return tally; }), (Tally{{1}, "one"}));
+}
+
+TEST_F(StoreHandleTest, ChangesFromManyThreadsAreAllKeptAndTheFileHoldsTheLast) {
+  const auto store = tally_store("hs-threads");
+  StoreHandle<Tally> handle(store, current_handle_data_folder);
+  handle.fill(Tally{});
+  std::vector<std::thread> threads;
+  for (std::uint64_t thread = 0; thread < 4; ++thread) {
+    threads.emplace_back([&handle, thread] {
+      for (std::uint64_t i = 0; i < 10; ++i) {
+        EXPECT_TRUE(handle.update([&](Tally& tally) { tally.items.push_back(thread * 100 + i); }));
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+
+  const Tally in_memory = handle.read([](const Tally& tally) { return tally; }).value();
+  EXPECT_EQ(in_memory.items.size(), 40u);
+  EXPECT_EQ(open_json_store(store, folder / "data" / "tally.json"), in_memory);
 }
 
 TEST(StoreHandleDeathTest, FillingTwiceIsAProgrammingError) {
