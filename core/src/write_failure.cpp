@@ -6,9 +6,11 @@
 
 namespace nuvra {
 
-WriteError WriteError::from_os(std::error_code code) {
-  return {code, fmt::format("{} (os error {})", code.message(), code.value())};
+std::string os_error_text(std::error_code code) {
+  return fmt::format("{} (os error {})", code.message(), code.value());
 }
+
+WriteError WriteError::from_os(std::error_code code) { return {code, os_error_text(code)}; }
 
 WriteError WriteError::raised(std::string text) { return {std::error_code(), std::move(text)}; }
 

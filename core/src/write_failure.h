@@ -8,6 +8,9 @@
 
 namespace nuvra {
 
+// An operating-system error as notices word it: the system's message followed by " (os error {code})".
+std::string os_error_text(std::error_code code);
+
 // Every write-failure notice begins with these 13 bytes.
 inline constexpr std::string_view write_failure_prefix = "write failed:";
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+
+#include "json_store.h"
+#include "settings.h"
+#include "store_error.h"
+
+namespace nuvra {
+
+// "settings.json", sealed under the store name "settings".
+inline constexpr JsonStore<Settings> settings_store{"settings", "settings.json", default_settings,
+                                                    serialize_settings, deserialize_settings};
+
+// Never fails: a missing, locked or unreadable file gives the defaults (json_store.h). `path` is the
+// full path of "settings.json".
+Settings open_settings_store(const std::filesystem::path& path);
+std::expected<void, StoreError> save_settings_store(const Settings& settings,
+                                                    const std::filesystem::path& path);
+
+}  // namespace nuvra
