@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -38,7 +39,12 @@ nlohmann::json waveform_levels_json(const WaveformLevels& levels) {
   nlohmann::json bars = nlohmann::json::array();
   for (float level : levels.bars) {
     // Widened through its shortest decimal form, so 0.7f goes out as 0.7 and not 0.699999988079071.
-    bars.push_back(std::stod(fmt::format("{}", level)));
+    // Read back with from_chars: strtod would follow the process's C locale, which the desktop
+    // toolkit sets from the user's, and stop at the '.' where the decimal mark is a comma.
+    const std::string shortest = fmt::format("{}", level);
+    double widened = 0.0;
+    std::from_chars(shortest.data(), shortest.data() + shortest.size(), widened);
+    bars.push_back(widened);
   }
   return {{"bars", std::move(bars)}};
 }
