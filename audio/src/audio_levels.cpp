@@ -16,7 +16,8 @@ MonoBlock append_mono_frames(std::span<const float> interleaved, std::uint16_t c
   channels = effective_channel_count(channels);
   MonoBlock block;
   block.frames = interleaved.size() / channels;
-  mono.reserve(mono.size() + block.frames);
+  // No reserve for the block: `mono` is a whole dictation's list, and growing it to the exact new size
+  // at every block would copy all of it again each time (quadratic over a 20-minute dictation).
   const float divisor = static_cast<float>(channels);
   for (std::size_t frame = 0; frame < block.frames; ++frame) {
     float sum = 0;

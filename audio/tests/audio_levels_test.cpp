@@ -30,6 +30,24 @@ TEST(MonoMixing, AveragesEachWholeFrameAndIgnoresATrailingPartialOne) {
   EXPECT_EQ(zero_channels, (std::vector<float>{0.1f, 0.2f})) << "no channel count reads as mono";
 }
 
+// The list holds a whole dictation (up to 20 minutes at the device's rate) and gets one block about
+// every 10 ms: each block must not move the whole list again.
+TEST(MonoMixing, AppendingBlockAfterBlockMovesTheListOnlyNowAndThen) {
+  std::vector<float> mono;
+  const std::vector<float> stereo_block(2 * 480, 0.25f);
+  int moves = 0;
+  const float* storage = nullptr;
+  for (int block = 0; block < 2'000; ++block) {
+    append_mono_frames(stereo_block, 2, mono);
+    if (mono.data() != storage) {
+      ++moves;
+      storage = mono.data();
+    }
+  }
+  EXPECT_EQ(mono.size(), 2'000u * 480u);
+  EXPECT_LT(moves, 40) << "the list grows geometrically, not by one block at a time";
+}
+
 TEST(MonoMixing, LevelIsFourteenTimesTheRmsClampedToOne) {
   std::vector<float> mono;
   const std::vector<float> rms_005(480, 0.05f);
