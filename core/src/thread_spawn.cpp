@@ -1,5 +1,7 @@
 #include "thread_spawn.h"
 
+#include <fmt/format.h>
+
 #include <exception>
 #include <optional>
 #include <system_error>
@@ -26,8 +28,8 @@ std::thread spawn_thread(std::string name, ThreadBody body) {
   try {
     return std::thread(
         [name = std::move(name), body = std::move(body)]() mutable { run_thread_body(name, body); });
-  } catch (const std::system_error&) {
-    fatal("failed to spawn thread");
+  } catch (const std::system_error& error) {
+    fatal(fmt::format("failed to spawn thread: {}", error.what()));
   }
 }
 

@@ -110,7 +110,7 @@ void spawn_without_any_task_left() {
 
 TEST(ThreadSpawnDeathTest, AThreadThatCannotStartEndsTheProcess) {
   EXPECT_EXIT(spawn_without_any_task_left(), ::testing::ExitedWithCode(EXIT_FAILURE),
-              "\\[kovi\\] fatal: failed to spawn thread");
+              "\\[kovi\\] fatal: failed to spawn thread: Resource temporarily unavailable");
 }
 
 }  // namespace
