@@ -9,6 +9,8 @@
 #include <system_error>
 #include <utility>
 
+#include "log_line.h"
+
 namespace nuvra {
 namespace {
 
@@ -134,10 +136,9 @@ void WavWriter::write_samples(std::span<const float> samples) {
   if (samples.size() > room) {
     samples = samples.first(room);
     size_limit_reached_ = true;
-    fmt::print(stderr,
-               "[nuvra-audio] recording reached the WAV size limit after {} samples; later audio is not "
-               "written to the file\n",
-               data_bytes_ / bytes_per_sample + room);
+    write_log_line(stderr, fmt::format("[nuvra-audio] recording reached the WAV size limit after {} samples; "
+                                       "later audio is not written to the file",
+                                       data_bytes_ / bytes_per_sample + room));
   }
   if (samples.empty()) return;
   Bytes bytes;

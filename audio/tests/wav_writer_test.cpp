@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -186,6 +187,21 @@ TEST(WavWriter, StopsAtTheSizeLimitWithACorrectHeaderAndOneLogLine) {
   ASSERT_TRUE(wav);
   EXPECT_EQ(wav->samples, (std::vector<float>{1, 2, 3, 4, 5}));
   EXPECT_EQ(u32_at(file.bytes, 4), file.bytes.size() - 8);
+}
+
+// The size-limit line is written from the audio callback, where nothing may throw; standard error on
+// a full disk loses the line and nothing else.
+void reach_the_size_limit_without_a_log() {
+  if (std::freopen("/dev/full", "w", stderr) == nullptr) std::_Exit(4);
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
+  MemoryFile file;
+  WavWriter writer(std::make_unique<MemoryOutput>(file), 16'000, 4 * 2);
+  writer.write_samples(std::vector<float>{1, 2, 3});
+  std::_Exit(writer.size_limit_reached() && writer.samples_written() == 2 && writer.finish() ? 0 : 5);
+}
+
+TEST(WavWriterDeathTest, ALogThatCannotBeWrittenDoesNotStopTheRecording) {
+  EXPECT_EXIT(reach_the_size_limit_without_a_log(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(WavWriter, TheDefaultLimitKeepsEveryRiffSizeWithin32Bits) {

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -111,6 +112,17 @@ void spawn_without_any_task_left() {
 TEST(ThreadSpawnDeathTest, AThreadThatCannotStartEndsTheProcess) {
   EXPECT_EXIT(spawn_without_any_task_left(), ::testing::ExitedWithCode(EXIT_FAILURE),
               "\\[kovi\\] fatal: failed to spawn thread: Resource temporarily unavailable");
+}
+
+// Standard error on a full disk: the fatal line cannot be written, and the process still ends.
+void spawn_without_any_task_left_or_log() {
+  if (std::freopen("/dev/full", "w", stderr) == nullptr) std::_Exit(4);
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
+  spawn_without_any_task_left();
+}
+
+TEST(ThreadSpawnDeathTest, AThreadThatCannotStartEndsTheProcessEvenWithoutALog) {
+  EXPECT_EXIT(spawn_without_any_task_left_or_log(), ::testing::ExitedWithCode(EXIT_FAILURE), "");
 }
 
 }  // namespace
