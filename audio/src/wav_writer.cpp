@@ -1,6 +1,8 @@
 #include "wav_writer.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -108,8 +110,15 @@ class FileOutput final : public WavOutput {
 
 std::expected<std::unique_ptr<WavOutput>, std::string> create_wav_output_file(
     const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return std::unexpected(system_error_text(errno));
+  // The user's voice: readable by the owner only, and not inherited by programs we start.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return std::unexpected(system_error_text(errno));
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (!file) {
+    const int error = errno;
+    ::close(fd);
+    return std::unexpected(system_error_text(error));
+  }
   return std::make_unique<FileOutput>(file);
 }
 

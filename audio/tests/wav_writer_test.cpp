@@ -116,6 +116,9 @@ TEST(WavWriter, WritesAMonoFloatFileThatReadsBack) {
   EXPECT_EQ(wav->bits, 32);
   EXPECT_EQ(wav->fact_frames, 3u);
   EXPECT_EQ(wav->samples, (std::vector<float>{0.5f, -0.25f, 1.0f}));
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+      << "a recording of the user's voice is the owner's only";
   std::filesystem::remove(path);
 }
 
