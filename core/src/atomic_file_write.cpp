@@ -38,8 +38,15 @@ std::expected<void, WriteError> write_file_atomic(const std::filesystem::path& p
   const std::filesystem::path temporary =
       folder / atomic_temporary_file_name(path, static_cast<std::uint64_t>(::getpid()), counter);
 
-  const auto created = files.create_new_file(temporary);
-  // Nothing of ours to remove: an existing file of that name belongs to someone else.
+  auto created = files.create_new_file(temporary);
+  if (!created && created.error() == std::errc::file_exists) {
+    // No running writer shares this name (process ids and the counter are unique among them), so what
+    // is there was left by a writer that died mid-save, possibly a launch with the same process id. It
+    // is removed (a link goes, not what it leads to) and the file created afresh, never through it.
+    files.remove(temporary);
+    created = files.create_new_file(temporary);
+  }
+  // Nothing of ours to remove: the name could not be made ours.
   if (!created) return failure(created.error());
 
   const int file = *created;

@@ -15,7 +15,8 @@ namespace nuvra {
 // the new one, whole:
 //   1. the parent folder is created with its ancestors;
 //   2. the bytes go to a new temporary file beside the target (created exclusively, owner-only,
-//      never through a link), which is flushed to disk and closed;
+//      never through a link; a leftover of a writer that died under the same name is removed
+//      first), which is flushed to disk and closed;
 //   3. the temporary file is renamed over the target and the folder is flushed to disk.
 // A failure in any step answers that step's error and removes the temporary file; until the rename,
 // the target is untouched.

@@ -1,14 +1,16 @@
 #pragma once
 
 // The one way every JSON store is opened and saved. A store describes itself once with a JsonStore
-// and gets its open and save operations from the two templates below, one line each:
+// and gets its open and save operations from the two templates below, one call each:
 //
 //   inline constexpr JsonStore<NoteStore> notes_store{
 //       "notes", "canvas.json", default_note_store, serialize_note_store, deserialize_note_store};
 //
-//   NoteStore open_notes_store(const std::filesystem::path& path) { return open_json_store(notes_store,
-//   path); } std::expected<void, StoreError> save_notes_store(const NoteStore& store, const
-//   std::filesystem::path& path) {
+//   NoteStore open_notes_store(const std::filesystem::path& path) {
+//     return open_json_store(notes_store, path);
+//   }
+//   std::expected<void, StoreError> save_notes_store(const NoteStore& store,
+//                                                    const std::filesystem::path& path) {
 //     return save_json_store(notes_store, store, path);
 //   }
 //

@@ -38,11 +38,17 @@ bool exists_without_following_links(const fs::path& path) {
 }
 
 // Copies one entry that is not a link: a folder with everything in it, anything else as a file.
+// A file copy that fails half-way (a full disk) leaves a torn file behind; when the target did not
+// exist before, it is removed again. A torn copy would pass for the user's data, and the next start
+// would skip it as already there instead of copying the file whole.
 bool copy_entry(const fs::path& source, fs::file_type type, const fs::path& target,
                 fs::copy_options options) {
   if (type == fs::file_type::directory) return copy_dir_recursive(source, target);
   std::error_code error;
-  return fs::copy_file(source, target, options, error) && !error;
+  const bool target_was_absent = fs::symlink_status(target, error).type() == fs::file_type::not_found;
+  if (fs::copy_file(source, target, options, error) && !error) return true;
+  if (target_was_absent) fs::remove(target, error);
+  return false;
 }
 
 void report_not_migrated(const fs::path& source) {

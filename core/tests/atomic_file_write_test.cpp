@@ -62,24 +62,33 @@ TEST(WriteFileAtomic, CreatesMissingFoldersAndAnOwnerOnlyFile) {
   EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
-TEST(WriteFileAtomic, DoesNotWriteThroughALinkPlantedAtTheTemporaryName) {
-  TemporaryFolder folder;
-  const auto target = folder / "notes.json";
-  const auto victim = folder / "victim";
-  write_bytes(victim, "keep");
-  FailingFileOperations probe;
-  ASSERT_TRUE(write_file_atomic(target, as_byte_view("x"), probe));
-  // The next write uses the following counter value; plant a link there.
-  std::string next = probe.created[0].filename();
-  const auto dash = next.rfind('-');
-  next = next.substr(0, dash + 1) + std::to_string(std::stoull(next.substr(dash + 1)) + 1);
-  std::filesystem::create_symlink(victim, folder / next);
+// Something already at the temporary name (a torn file of a writer that died mid-save under the same
+// process id, or a planted link) neither fails the write nor is written through.
+TEST(WriteFileAtomic, ReplacesWhatIsLeftAtTheTemporaryNameWithoutWritingThroughIt) {
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "link" : "torn file");
+    TemporaryFolder folder;
+    const auto target = folder / "notes.json";
+    const auto victim = folder / "victim";
+    write_bytes(victim, "keep");
+    FailingFileOperations probe;
+    ASSERT_TRUE(write_file_atomic(target, as_byte_view("x"), probe));
+    // The next write uses the following counter value; leave something there.
+    std::string next = probe.created[0].filename();
+    const auto dash = next.rfind('-');
+    next = next.substr(0, dash + 1) + std::to_string(std::stoull(next.substr(dash + 1)) + 1);
+    if (link) {
+      std::filesystem::create_symlink(victim, folder / next);
+    } else {
+      write_bytes(folder / next, "torn");
+    }
 
-  const auto written = write_file_atomic(target, as_byte_view("new"));
+    ASSERT_TRUE(write_file_atomic(target, as_byte_view("new")));
 
-  ASSERT_FALSE(written);
-  EXPECT_EQ(read_bytes(victim), "keep");
-  EXPECT_EQ(read_bytes(target), "x");
+    EXPECT_EQ(read_bytes(target), "new");
+    EXPECT_EQ(read_bytes(victim), "keep");
+    EXPECT_THAT(names_in(folder.path()), ::testing::ElementsAre("notes.json", "victim"));
+  }
 }
 
 // Whatever step fails, the old file is still there, whole, and no temporary file is left behind.

@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include "temporary_folder.h"
@@ -108,6 +111,41 @@ TEST_F(LegacyDataMigration, AFailedEntryHoldsBackSettingsUntilTheNextStart) {
   write_bytes(legacy / "tasks.json", "tasks");
   EXPECT_EQ(migrate(), summary(2));
   EXPECT_THAT(tree_of(data_dir), ElementsAre("documents", "documents/3.pdf", "settings.json", "tasks.json"));
+}
+
+void set_file_size_limit(rlim_t bytes) {
+  const rlimit limit{bytes, RLIM_INFINITY};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// Runs in a child process: migrates with files cut short after 1 KiB, as on a full disk, then again
+// without the limit. True when the first run kept no torn copy and the second copied whole files.
+bool migration_after_a_cut_short_copy_is_whole() {
+  TemporaryFolder base;
+  const auto legacy = base / "Nuvra";
+  const auto data_dir = base / "com.nuvra.nuvra";
+  const std::string large(4096, 'n');
+  write_bytes(legacy / "settings.json", "{}");
+  write_bytes(legacy / "canvas.json", large);
+  write_bytes(legacy / "documents" / "1.pdf", "small");
+  write_bytes(legacy / "documents" / "3.pdf", large);
+
+  std::signal(SIGXFSZ, SIG_IGN);
+  set_file_size_limit(1024);
+  legacy_data_migration(base.path(), data_dir);
+  set_file_size_limit(RLIM_INFINITY);
+  const bool nothing_torn = tree_of(data_dir) == std::vector<std::string>{"documents", "documents/1.pdf"};
+
+  legacy_data_migration(base.path(), data_dir);
+  return nothing_torn && read_bytes(data_dir / "canvas.json") == large &&
+         read_bytes(data_dir / "settings.json") == "{}";
+}
+
+// A torn copy would count as something already there at the next start and be kept for good.
+TEST(LegacyDataMigrationDeathTest, AFileCutShortIsNotKeptAndIsCopiedWholeAtTheNextStart) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(migration_after_a_cut_short_copy_is_whole() ? 0 : 1), ::testing::ExitedWithCode(0),
+              "");
 }
 
 TEST(CopyDirRecursive, ReplacesFilesAndReportsWhetherEverythingWasCopied) {
