@@ -88,19 +88,12 @@ TEST(WaveformMeter, PayloadHoldsSixBarsOldestFirst) {
 // GTK sets the C locale from the user's environment, and Spanish writes decimals with a comma.
 TEST(WaveformMeter, PayloadIsTheSameUnderALocaleWithADecimalComma) {
   const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-  const char* comma_locale = nullptr;
-  for (const char* name : {"es_ES.UTF-8", "es_ES.utf8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
-    if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-      comma_locale = name;
-      break;
-    }
-  }
-  if (comma_locale == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "es_ES.UTF-8"), nullptr) << "scripts/bootstrap generates this locale";
   WaveformLevels levels;
   levels.bars = {0.0f, 0.25f, 0.7f, 1.0f, 0.1f, 0.0f};
   const std::string payload = waveform_levels_json(levels).dump();
   std::setlocale(LC_NUMERIC, previous.c_str());
-  EXPECT_EQ(payload, R"({"bars":[0.0,0.25,0.7,1.0,0.1,0.0]})") << comma_locale;
+  EXPECT_EQ(payload, R"({"bars":[0.0,0.25,0.7,1.0,0.1,0.0]})");
 }
 
 }  // namespace
