@@ -66,12 +66,7 @@ LoadedRawFile load_raw_file(const std::filesystem::path& path, std::string_view 
 }
 
 std::expected<bool, std::error_code> is_encrypted_raw_file(const std::filesystem::path& path) {
-  auto prefix = read_file_prefix(path, raw_file_header.size());
-  if (!prefix) {
-    if (is_missing_file_error(prefix.error())) return false;
-    return std::unexpected(prefix.error());
-  }
-  return begins_with_header(*prefix);
+  return file_begins_with(path, raw_file_header);
 }
 
 }  // namespace nuvra

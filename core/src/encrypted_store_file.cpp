@@ -53,12 +53,7 @@ LoadedStore load_encrypted_store(const std::filesystem::path& path, std::string_
 }
 
 std::expected<bool, std::error_code> is_encrypted_store_file(const std::filesystem::path& path) {
-  auto prefix = read_file_prefix(path, envelope_magic.size());
-  if (!prefix) {
-    if (is_missing_file_error(prefix.error())) return false;
-    return std::unexpected(prefix.error());
-  }
-  return begins_with_magic(*prefix);
+  return file_begins_with(path, as_byte_view(envelope_magic));
 }
 
 }  // namespace nuvra

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -98,6 +99,10 @@ FileOperations& system_file_operations() {
   return operations;
 }
 
+namespace {
+
+// Up to `count` bytes from the start of a file, fewer when it is shorter. Reads the system interrupted
+// are repeated.
 std::expected<Bytes, std::error_code> read_file_prefix(const std::filesystem::path& file, std::size_t count) {
   const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return std::unexpected(last_error());
@@ -117,6 +122,17 @@ std::expected<Bytes, std::error_code> read_file_prefix(const std::filesystem::pa
   ::close(descriptor);
   prefix.resize(filled);
   return prefix;
+}
+
+}  // namespace
+
+std::expected<bool, std::error_code> file_begins_with(const std::filesystem::path& file, ByteView prefix) {
+  auto start = read_file_prefix(file, prefix.size());
+  if (!start) {
+    if (is_missing_file_error(start.error())) return false;
+    return std::unexpected(start.error());
+  }
+  return std::ranges::equal(*start, prefix);
 }
 
 bool is_missing_file_error(std::error_code error) { return error == std::errc::no_such_file_or_directory; }

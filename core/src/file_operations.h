@@ -37,9 +37,9 @@ class FileOperations {
 // The POSIX implementation, shared by every thread (it keeps no state).
 FileOperations& system_file_operations();
 
-// Up to `count` bytes from the start of a file, fewer when it is shorter. Reads the system interrupted
-// are repeated.
-std::expected<Bytes, std::error_code> read_file_prefix(const std::filesystem::path& file, std::size_t count);
+// Whether a file begins with `prefix`: false when it is shorter or does not exist; any other failure
+// to open or read it is the error.
+std::expected<bool, std::error_code> file_begins_with(const std::filesystem::path& file, ByteView prefix);
 
 // Whether a read or open failed only because the file (or a folder on its way) does not exist.
 bool is_missing_file_error(std::error_code error);
