@@ -2,16 +2,13 @@
 
 #include <utility>
 
+#include "white_space_text.h"
+
 namespace nuvra {
 
-CommandPhrase::CommandPhrase(std::string_view phrase, VoiceCommand command) : command(std::move(command)) {
-  std::size_t start = 0;
-  while (start <= phrase.size()) {
-    const std::size_t space = phrase.find(' ', start);
-    const std::size_t end = space == std::string_view::npos ? phrase.size() : space;
-    words.push_back(phrase.substr(start, end - start));
-    start = end + 1;
-  }
-}
+// Split like an utterance, so a doubled or stray space in a row cannot make an empty phrase word,
+// which would match a word of punctuation only.
+CommandPhrase::CommandPhrase(std::string_view phrase, VoiceCommand command)
+    : words(split_at_white_space(phrase)), command(std::move(command)) {}
 
 }  // namespace nuvra

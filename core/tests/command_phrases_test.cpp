@@ -4,8 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "utterance_words.h"
+#include "voice_command_forms.h"
 #include "voice_command_parser.h"
 #include "voice_command_printing.h"
 
@@ -57,6 +59,19 @@ TEST(CommandPhrases, WordsAreMatchWords) {
         EXPECT_EQ(fold_accents(normalize_token(word)), word) << table.name << ": " << phrase_text(row);
       }
     }
+  }
+}
+
+TEST(CommandPhrases, StraySpacesInARowMakeNoEmptyWord) {
+  // An empty phrase word would equal the empty match word of a token of punctuation only.
+  const std::string_view written[] = {"kovi enter", "kovi  enter", " kovi enter ", "kovi\tenter"};
+  for (const std::string_view phrase : written) {
+    const CommandPhrase rows[] = {{phrase, voice::PressEnter{}}};
+    EXPECT_EQ(rows[0].words, (std::vector<std::string_view>{"kovi", "enter"})) << phrase;
+    EXPECT_EQ(match_trailing_phrase(utterance_words("Kovi - enter"), rows), std::nullopt) << phrase;
+    EXPECT_EQ(match_trailing_phrase(utterance_words("Kovi, enter."), rows),
+              (ParsedVoiceCommand{voice::PressEnter{}, "", std::nullopt}))
+        << phrase;
   }
 }
 

@@ -22,8 +22,11 @@ constexpr auto just_answer = CloudContextMode::JustAnswer;
 
 TEST(ClassifyInstructionVerb, ReadsTheContextFromTheWords) {
   const VerbCase cases[] = {
-      // The screenshot phase runs before the analysis verbs, and PDF before the editing verbs.
+      // The screenshot phase runs before the PDF phase and the analysis verbs, and PDF before the
+      // editing verbs.
       {"Summarize this chart", screenshot},
+      {"Take a screenshot of the document", screenshot},
+      {"Captura el documento PDF", screenshot},
       {"Resume la gráfica", screenshot},
       {"¿Qué sale en la pantalla?", screenshot},
       {"Explain the PDF", pdf},

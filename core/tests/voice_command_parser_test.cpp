@@ -148,6 +148,16 @@ TEST(ParseVoiceCommand, ParseOrderExamples) {
       {"kovi co reo", en, std::nullopt},
       {"Kovi, que tal Ana, llego tarde", es, parsed(voice::BlankWhatsapp{}, "Ana, llego tarde")},
       {"kovi copy that kovi enter", en, parsed(voice::PressEnter{}, "kovi copy that")},
+      // Where two forms both fit, the earlier step wins: prefix before open-app, open-app before
+      // directive, clip before the alias.
+      {"kovi new task call Ana kovi open Slack", en, parsed(voice::AddTask{}, "call Ana kovi open Slack")},
+      {"kovi open kovi cleanup high", en, parsed(voice::OpenApp{"kovi cleanup high"})},
+      {"covey new task buy milk kovi clip", en, parsed(voice::ClipTag{}, "covey new task buy milk")},
+      // The tag at the end of a prefix command is spoken with the language's own tag word.
+      {"kovi nueva tarea comprar leche kovi etiqueta casa", es,
+       parsed(voice::AddTask{}, "comprar leche", "casa")},
+      {"kovi nueva tarea comprar leche kovi tag casa", es,
+       parsed(voice::AddTask{}, "comprar leche kovi tag casa")},
       {"Quarterly report kovi open tag Finance", en,
        parsed(voice::PullUp{pull_up::History{"finance"}}, "Quarterly report")},
       {"kovi abre etiqueta Trabajo", es, parsed(voice::PullUp{pull_up::History{"trabajo"}})},

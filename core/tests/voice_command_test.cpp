@@ -11,20 +11,19 @@
 namespace nuvra {
 namespace {
 
-// Other subsystems store and switch on the alternative's index: the order must never change.
-static_assert(std::variant_size_v<VoiceCommand> == 26);
-static_assert(std::is_same_v<std::variant_alternative_t<0, VoiceCommand>, voice::PressEnter>);
-static_assert(std::is_same_v<std::variant_alternative_t<2, VoiceCommand>, voice::Tag>);
-static_assert(std::is_same_v<std::variant_alternative_t<7, VoiceCommand>, voice::PullUp>);
-static_assert(std::is_same_v<std::variant_alternative_t<10, VoiceCommand>, voice::Transform>);
-static_assert(std::is_same_v<std::variant_alternative_t<11, VoiceCommand>, voice::OpenApp>);
-static_assert(std::is_same_v<std::variant_alternative_t<15, VoiceCommand>, voice::BlankWhatsappTo>);
-static_assert(std::is_same_v<std::variant_alternative_t<19, VoiceCommand>, voice::SearchGoogle>);
-static_assert(std::is_same_v<std::variant_alternative_t<22, VoiceCommand>, voice::ClipTag>);
-static_assert(std::is_same_v<std::variant_alternative_t<24, VoiceCommand>, voice::StartRecording>);
-static_assert(std::is_same_v<std::variant_alternative_t<25, VoiceCommand>, voice::CloudInstruction>);
-static_assert(std::variant_size_v<PullUpTarget> == 5);
-static_assert(std::is_same_v<std::variant_alternative_t<3, PullUpTarget>, pull_up::History>);
+// Other subsystems store and switch on the alternative's index: the order must never change. Every
+// position is pinned: a sample of positions misses two unsampled neighbours swapped.
+static_assert(std::is_same_v<
+              VoiceCommand,
+              std::variant<voice::PressEnter, voice::Undo, voice::Tag, voice::Paste, voice::Copy,
+                           voice::AddTask, voice::AddReminder, voice::PullUp, voice::SetTranscription,
+                           voice::SetCleanup, voice::Transform, voice::OpenApp, voice::BlankEmail,
+                           voice::BlankEmailTo, voice::BlankWhatsapp, voice::BlankWhatsappTo,
+                           voice::ShowDocument, voice::FillOutTemplate, voice::SearchDrive,
+                           voice::SearchGoogle, voice::AddToDictionary, voice::AddToSnippets, voice::ClipTag,
+                           voice::AddNote, voice::StartRecording, voice::CloudInstruction>>);
+static_assert(std::is_same_v<PullUpTarget, std::variant<pull_up::Tasks, pull_up::Reminders, pull_up::Notes,
+                                                        pull_up::History, pull_up::HistorySearch>>);
 
 TEST(VoiceCommand, EqualityComparesVariantAndPayload) {
   EXPECT_EQ(VoiceCommand{voice::PullUp{pull_up::History{}}}, VoiceCommand{voice::PullUp{pull_up::History{}}});
