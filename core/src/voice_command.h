@@ -13,8 +13,8 @@
 
 namespace nuvra {
 
-// The kind of a text transform. Stored (statistics history) by its JSON name below, so the order
-// and the names are part of the file format.
+// The kind of a text transform. Stored (statistics history) by its JSON name below, so the names
+// are part of the file format.
 enum class TransformKind { Bullets, Shorten, Actions, Email, EmailReply, TranslateEs, TranslateEn };
 
 inline constexpr JsonEnumNames<TransformKind, 7> transform_kind_json_names{

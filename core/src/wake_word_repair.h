@@ -9,7 +9,7 @@ namespace nuvra {
 // letter, split forms ("ke ve", "ko vi"), forms recognised only at the start of an utterance, and
 // the language's own forms (`spanish` picks them). English "cov vee" at the start becomes the
 // alias "covey". It then joins "que tal" / "whats up" / "whats app" after the wake word into
-// "whatsapp" and drops a Spanish "y" right after it. Merging keeps the first raw word of a group;
+// "whatsapp" and drops a "y" right after it (in both languages). Merging keeps the first raw word of a group;
 // rewriting a match word leaves its raw word alone.
 void repair_wake_word(UtteranceWords& words, bool spanish);
 
