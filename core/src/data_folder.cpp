@@ -14,6 +14,7 @@
 
 #include "fatal.h"
 #include "legacy_data_migration.h"
+#include "log_line.h"
 #include "utf8.h"
 
 namespace nuvra {
@@ -67,15 +68,15 @@ const std::filesystem::path& process_private_folder() {
 std::filesystem::path fallback_folder() {
   std::filesystem::path folder = temporary_folder() / "Nuvra";
   if (!make_private_folder(folder)) {
-    fmt::print(stderr, "[kovi] WARNING: {} is not a folder of this user's own; not using it\n",
-               folder.native());
+    write_log_line(stderr, fmt::format("[kovi] WARNING: {} is not a folder of this user's own; not using it",
+                                       folder.native()));
     folder = process_private_folder();
   }
-  fmt::print(
+  write_log_line(
       stderr,
-      "[kovi] WARNING: could not resolve the user data directory from the environment — falling back to "
-      "{}. Settings and downloaded models will not persist.\n",
-      folder.native());
+      fmt::format("[kovi] WARNING: could not resolve the user data directory from the environment — falling "
+                  "back to {}. Settings and downloaded models will not persist.",
+                  folder.native()));
   return folder;
 }
 

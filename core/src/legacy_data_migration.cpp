@@ -1,4 +1,5 @@
 #include "legacy_data_migration.h"
+#include "log_line.h"
 
 #include <fmt/format.h>
 
@@ -52,7 +53,7 @@ bool copy_entry(const fs::path& source, fs::file_type type, const fs::path& targ
 }
 
 void report_not_migrated(const fs::path& source) {
-  fmt::print(stderr, "[kovi] could not migrate {}\n", source.native());
+  write_log_line(stderr, fmt::format("[kovi] could not migrate {}", source.native()));
 }
 
 }  // namespace
@@ -131,8 +132,8 @@ void legacy_data_migration(const fs::path& base, const fs::path& data_dir) {
       report_not_migrated(settings->path());
     }
   }
-  fmt::print(stderr, "[kovi] migrated {} item(s) from {} to {} (originals left in place)\n", count,
-             legacy.native(), data_dir.native());
+  write_log_line(stderr, fmt::format("[kovi] migrated {} item(s) from {} to {} (originals left in place)",
+                                     count, legacy.native(), data_dir.native()));
 }
 
 }  // namespace nuvra

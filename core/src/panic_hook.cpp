@@ -1,4 +1,5 @@
 #include "panic_hook.h"
+#include "log_line.h"
 
 #include <fmt/format.h>
 
@@ -38,12 +39,12 @@ void run_panic_hook(const PanicInfo& info) {
 
 void default_panic_hook(const PanicInfo& info) {
   if (info.message) {
-    fmt::print(stderr, "[kovi] panic: thread '{}' panicked: {}\n", info.thread_name, *info.message);
+    write_log_line(stderr,
+                   fmt::format("[kovi] panic: thread '{}' panicked: {}", info.thread_name, *info.message));
   } else {
-    fmt::print(stderr, "[kovi] panic: thread '{}' panicked with a value that is not text\n",
-               info.thread_name);
+    write_log_line(stderr, fmt::format("[kovi] panic: thread '{}' panicked with a value that is not text",
+                                       info.thread_name));
   }
-  std::fflush(stderr);
 }
 
 }  // namespace nuvra

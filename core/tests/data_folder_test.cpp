@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -99,6 +100,28 @@ TEST_F(DataFolder, FallbackRefusesALinkOrAFolderOfAnotherUser) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(user_data_dir(), first) << "the process keeps one private folder";
   ::testing::internal::GetCapturedStderr();
+}
+
+// Every store save asks for the data folder, so its warning must never turn into a failure, not even
+// when standard error cannot be written (a full disk).
+TEST(DataFolderDeathTest, FallbackAnswersEvenWhenItsWarningCannotBeWritten) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TemporaryFolder temporary;
+  EXPECT_EXIT(
+      {
+        ::setenv("TMPDIR", temporary.path().c_str(), 1);
+        ::unsetenv("LOCALAPPDATA");
+        ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("HOME");
+        if (std::freopen("/dev/full", "w", stderr) == nullptr) std::_Exit(4);
+        std::setvbuf(stderr, nullptr, _IONBF, 0);
+        try {
+          std::_Exit(user_data_dir() == temporary.path() / "Nuvra" ? 0 : 1);
+        } catch (...) {
+          std::_Exit(2);
+        }
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // The migration runs at the first resolution through LOCALAPPDATA only, once per process.
