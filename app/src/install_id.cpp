@@ -13,6 +13,7 @@
 #include "diagnostics_folder.h"
 #include "file_operations.h"
 #include "sip_hash.h"
+#include "utf8.h"
 #include "white_space_text.h"
 
 namespace nuvra {
@@ -55,7 +56,9 @@ std::string new_install_id() {
 std::string install_id(const std::filesystem::path& diagnostics_folder) {
   const std::filesystem::path file = diagnostics_folder / install_id_file_name;
   if (auto content = system_file_operations().read_file(file)) {
-    const std::string_view trimmed = trim_white_space(as_text_view(*content));
+    const std::string_view text = as_text_view(*content);
+    // Bytes that are not text read as no identifier, like a missing file.
+    const std::string_view trimmed = is_well_formed_utf8(text) ? trim_white_space(text) : std::string_view();
     if (!trimmed.empty()) return std::string(trimmed);
   }
   std::string identifier = new_install_id();

@@ -10,7 +10,7 @@ namespace nuvra {
 
 // The identifier that tells one installation's reports apart from another's: 16 lower-case
 // hexadecimal digits kept in the diagnostics folder's "install_id" file. Made on first use and read
-// back afterwards; a file that is missing, unreadable or blank is replaced by a new identifier.
+// back afterwards; a file that is missing, unreadable, not UTF-8 or blank is replaced by a new identifier.
 // When the folder cannot be created the new identifier is answered without being kept.
 std::string install_id();
 std::string install_id(const std::filesystem::path& diagnostics_folder);

@@ -57,6 +57,9 @@ TEST(InstallId, ReadsAStoredIdentifierTrimmedOrReplacesABlankOne) {
       {"  0123456789abcdef\r\n", "0123456789abcdef"},
       {"", nullptr},
       {" \n\t", nullptr},
+      {"\xff\xfe"
+       "0123456789abcdef",
+       nullptr},
   };
   for (const Case& c : cases) {
     TemporaryFolder data;
