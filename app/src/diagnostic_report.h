@@ -44,8 +44,6 @@ struct DiagnosticReport {
   std::optional<std::int32_t> worker_exit_code;
   std::optional<std::int32_t> worker_signal;
   std::vector<std::string> breadcrumbs;  // oldest first
-
-  bool operator==(const DiagnosticReport&) const = default;
 };
 
 // The report's JSON: one object without white space, keys in the order of the record above, absent
