@@ -16,9 +16,9 @@ struct TransformExamples {
   std::optional<PromptExample> spanish_interface;
 };
 
-// Indexed by TransformKind. The translation prompts follow the target language, not the interface:
-// TranslateEs is worded in English from both interfaces (the Spanish interface's wording speaks of a
-// spoken thought), TranslateEn in Spanish from both.
+// Indexed by TransformKind. A translation prompt is worded in the language of the text it
+// translates, whatever the interface: TranslateEs in English from both (the Spanish interface's
+// wording speaks of a spoken thought), TranslateEn in the same Spanish from both.
 constexpr std::array<TransformPrompts, 7> system_prompts = {
     // Bullets
     TransformPrompts{

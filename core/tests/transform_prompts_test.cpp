@@ -22,7 +22,7 @@ struct TransformSnapshot {
   std::string_view messages;
 };
 
-// Snapshots of the texts the model is tuned against; a difference of one byte is a failure.
+// Snapshots of the texts sent to the model; a difference of one byte is a failure.
 constexpr TransformSnapshot snapshots[] = {
     {TransformKind::Bullets, false,
      R"snap(=== system
