@@ -22,6 +22,14 @@ TEST(RepeatedSentences, DropsOnlyALongSentenceThatRepeatsTheOneKeptBeforeIt) {
       {"a b c d... a b c d...", "a b c d... a b c d..."},
       {"a b c d.  a b c d. Then more", "a b c d. Then more"},
       {"¿Vamos a la playa? ¿Vamos a la playa?", "¿Vamos a la playa?"},
+      // Words are separated by any Unicode white space, and the white space before a dropped repeat
+      // goes with it, line breaks included.
+      {"a\u00a0b\u00a0c\u00a0d. a\u00a0b\u00a0c\u00a0d.", "a\u00a0b\u00a0c\u00a0d."},
+      {"Look at this now.\nLook at this now.\u3000Done.", "Look at this now.\u3000Done."},
+      {"Tres palabras aquí. Tres palabras aquí.", "Tres palabras aquí. Tres palabras aquí."},
+      {"a b c d? a b c d!", "a b c d? a b c d!"},
+      {"a b c d. a b c d", "a b c d. a b c d"},
+      {"\xff b c d. \xff b c d.", "\xff b c d."},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(drop_repeated_sentences(c.text), c.kept) << c.text;

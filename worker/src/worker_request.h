@@ -4,15 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "chat_message.h"
+
 namespace nuvra {
-
-// One chat message; the role is any text and goes into the prompt verbatim.
-struct Msg {
-  std::string role;
-  std::string content;
-
-  friend bool operator==(const Msg&, const Msg&) = default;
-};
 
 inline constexpr std::int32_t default_max_tokens = 400;
 
