@@ -20,7 +20,8 @@ constexpr std::int64_t floor_divide(std::int64_t a, std::int64_t b) {
 // a time near the ends of the 64-bit range minus the offset cannot overflow.
 std::int64_t local_day(std::int64_t time, std::int32_t offset_minutes) {
   const std::int64_t day = floor_divide(time, seconds_per_day);
-  const std::int64_t second_of_day = time - day * seconds_per_day;  // 0 to 86399
+  std::int64_t second_of_day = time % seconds_per_day;
+  if (second_of_day < 0) second_of_day += seconds_per_day;  // 0 to 86399
   return day + floor_divide(second_of_day - 60 * std::int64_t{offset_minutes}, seconds_per_day);
 }
 
