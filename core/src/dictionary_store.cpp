@@ -60,18 +60,21 @@ std::expected<void, StoreError> save_dictionary_store(const DictionaryStore& sto
   return save_json_store(dictionary_store, store, path);
 }
 
-// The patterns are built afresh for every text: the store may have changed since the last one.
+// The patterns are built afresh for every text, since the store may have changed since the last one,
+// and only for phrases whose first word occurs in the text: the others cannot match.
 std::string apply_dictionary_corrections(const DictionaryStore& store, std::string_view text) {
+  const PhraseText spoken(text);
   std::vector<PhrasePattern> patterns;
   for (const DictionaryEntry& entry : store.entries) {
     for (const std::string& mishear : entry.mishears) {
+      if (!spoken.may_match(mishear)) continue;
       std::vector<std::string> words = phrase_words(mishear);
       if (words.empty()) continue;
       patterns.push_back({std::move(words), entry.correct});
     }
   }
   order_longest_first(patterns);
-  return match_phrases(text, patterns, /*whole_utterance=*/false);
+  return spoken.replace(patterns, /*whole_utterance=*/false);
 }
 
 bool erase_dictionary_entry(DictionaryStore& store, std::string_view word) {

@@ -37,33 +37,66 @@ constexpr auto number_words = std::to_array<NumberWord>({
     {"ciento", "100"},
 });
 
-std::optional<std::string_view> number_digits(std::string_view word) {
-  // Every number word is 3 to 10 bytes long; most tokens are rejected here.
-  if (word.size() < 3 || word.size() > 10) return std::nullopt;
+// FNV-1a: short words, computed once per token and once per pattern.
+constexpr std::uint64_t word_hash(std::string_view word) {
+  std::uint64_t hash = 0xcbf29ce484222325;
+  for (const char c : word) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3;
+  }
+  return hash;
+}
+
+// The number words in an open-addressing table built at compile time: every token of every text
+// is looked up, so a lookup costs one hash and, for most words, no comparison at all.
+constexpr std::size_t number_slots = 256;
+constexpr auto number_table = [] {
+  std::array<const NumberWord*, number_slots> slots{};
   for (const NumberWord& number : number_words) {
-    if (number.word == word) return number.digits;
+    std::size_t slot = word_hash(number.word) % number_slots;
+    while (slots[slot] != nullptr) slot = (slot + 1) % number_slots;
+    slots[slot] = &number;
+  }
+  return slots;
+}();
+
+std::optional<std::string_view> number_digits(std::string_view word) {
+  // Every number word is 3 to 10 bytes long.
+  if (word.size() < 3 || word.size() > 10) return std::nullopt;
+  for (std::size_t slot = word_hash(word) % number_slots; number_table[slot] != nullptr;
+       slot = (slot + 1) % number_slots) {
+    if (number_table[slot]->word == word) return number_table[slot]->digits;
   }
   return std::nullopt;
 }
 
-bool is_ascii(std::string_view text) {
-  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// Letters and digits, lower-cased: the same as normalize_token for ASCII, without the decoding.
-std::string ascii_match_word(std::string_view token) {
-  std::string word;
-  word.reserve(token.size());
-  for (const char c : token) {
-    if (c >= 'a' && c <= 'z') {
-      word.push_back(c);
-    } else if (c >= 'A' && c <= 'Z') {
-      word.push_back(static_cast<char>(c - 'A' + 'a'));
-    } else if (c >= '0' && c <= '9') {
-      word.push_back(c);
+// Hands the match word of a token to `use` and answers what it answers. Every token of every text
+// and the first word of every stored phrase passes through here, so the usual case, a short ASCII
+// token, is folded on the stack without decoding or allocating.
+template <class Use>
+auto with_match_word(std::string_view token, Use&& use) {
+  constexpr std::size_t short_token = 64;
+  if (token.size() <= short_token) {
+    std::array<char, short_token> buffer;
+    std::size_t length = 0;
+    bool ascii = true;
+    for (const char c : token) {
+      if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+        buffer[length++] = c;
+      } else if (c >= 'A' && c <= 'Z') {
+        buffer[length++] = static_cast<char>(c - 'A' + 'a');
+      } else if (static_cast<unsigned char>(c) >= 0x80) {
+        ascii = false;
+        break;
+      }
+    }
+    if (ascii) {
+      const std::string_view word(buffer.data(), length);
+      return use(number_digits(word).value_or(word));
     }
   }
-  return word;
+  const std::string word = normalize_token(token);
+  return use(number_digits(word).value_or(word));
 }
 
 // The trailing run of non-alphanumeric characters of a token; the whole token when it has none.
@@ -75,34 +108,48 @@ std::string_view trailing_punctuation(std::string_view token) {
   return token.substr(end_of_last_alphanumeric);
 }
 
-// The patterns that can start at a token, found by their first word. Entries are sorted by first
-// word and then by position in the pattern list, so the entries for one word come in the order the
-// caller gave the patterns. Patterns that can never match (no words, longer than the text) are left
-// out.
-struct FirstWordEntry {
-  std::string_view word;
-  std::uint32_t pattern;
-};
-
-std::vector<FirstWordEntry> index_by_first_word(std::span<const PhrasePattern> patterns,
-                                                std::size_t token_count) {
-  std::vector<FirstWordEntry> index;
-  index.reserve(patterns.size());
-  for (std::size_t i = 0; i < patterns.size(); ++i) {
-    const auto& words = patterns[i].words;
-    if (words.empty() || words.size() > token_count) continue;
-    index.push_back({words.front(), static_cast<std::uint32_t>(i)});
+// The patterns that can start at a token, found by the hash of their first word. Each bucket chains
+// its patterns in the order the caller gave them, so the first pattern of a chain that matches is
+// the first in the caller's order. Patterns that can never match (no words, longer than the text)
+// are left out. Built for each call: the patterns are never kept between texts.
+class FirstWordIndex {
+ public:
+  FirstWordIndex(std::span<const PhrasePattern> patterns, std::size_t token_count)
+      : next_(patterns.size(), none), hashes_(patterns.size()) {
+    std::size_t buckets = 16;
+    while (buckets < 2 * patterns.size()) buckets *= 2;
+    heads_.assign(buckets, none);
+    mask_ = buckets - 1;
+    for (std::size_t i = patterns.size(); i-- > 0;) {
+      const auto& words = patterns[i].words;
+      if (words.empty() || words.size() > token_count) continue;
+      hashes_[i] = word_hash(words.front());
+      std::uint32_t& head = heads_[hashes_[i] & mask_];
+      next_[i] = head;
+      head = static_cast<std::uint32_t>(i);
+    }
   }
-  std::ranges::sort(index, [](const FirstWordEntry& a, const FirstWordEntry& b) {
-    return std::pair(a.word, a.pattern) < std::pair(b.word, b.pattern);
-  });
-  return index;
-}
+
+  // Calls found(pattern index) for each pattern whose first word has the hash, in the caller's
+  // order, until it answers true.
+  template <class Found>
+  void find(std::uint64_t hash, Found&& found) const {
+    for (std::uint32_t i = heads_[hash & mask_]; i != none; i = next_[i]) {
+      if (hashes_[i] == hash && found(i)) return;
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t none = UINT32_MAX;
+  std::vector<std::uint32_t> heads_;
+  std::vector<std::uint32_t> next_;
+  std::vector<std::uint64_t> hashes_;
+  std::size_t mask_ = 0;
+};
 
 bool matches_at(const PhrasePattern& pattern, const std::vector<std::string>& match_words, std::size_t at) {
   if (at + pattern.words.size() > match_words.size()) return false;
-  // The first word was found through the index.
-  for (std::size_t k = 1; k < pattern.words.size(); ++k) {
+  for (std::size_t k = 0; k < pattern.words.size(); ++k) {
     if (pattern.words[k] != match_words[at + k]) return false;
   }
   return true;
@@ -111,9 +158,7 @@ bool matches_at(const PhrasePattern& pattern, const std::vector<std::string>& ma
 }  // namespace
 
 std::string expand_number_words(std::string_view token) {
-  std::string word = is_ascii(token) ? ascii_match_word(token) : normalize_token(token);
-  if (auto digits = number_digits(word)) return std::string(*digits);
-  return word;
+  return with_match_word(token, [](std::string_view word) { return std::string(word); });
 }
 
 std::vector<std::string> phrase_words(std::string_view phrase) {
@@ -123,52 +168,86 @@ std::vector<std::string> phrase_words(std::string_view phrase) {
   return words;
 }
 
+// A counting sort by word count: stable, and it moves each pattern once.
 void order_longest_first(std::vector<PhrasePattern>& patterns) {
-  std::ranges::stable_sort(patterns, [](const PhrasePattern& a, const PhrasePattern& b) {
-    return a.words.size() > b.words.size();
-  });
+  std::size_t longest = 0;
+  for (const PhrasePattern& pattern : patterns) longest = std::max(longest, pattern.words.size());
+  std::vector<std::size_t> start(longest + 2, 0);  // start[longest - n + 1] counts patterns of n words
+  for (const PhrasePattern& pattern : patterns) ++start[longest - pattern.words.size() + 1];
+  for (std::size_t slot = 1; slot < start.size(); ++slot) start[slot] += start[slot - 1];
+  std::vector<PhrasePattern> ordered(patterns.size());
+  for (PhrasePattern& pattern : patterns)
+    ordered[start[longest - pattern.words.size()]++] = std::move(pattern);
+  patterns = std::move(ordered);
 }
 
-std::string match_phrases(std::string_view text, std::span<const PhrasePattern> patterns,
-                          bool whole_utterance) {
-  if (patterns.empty()) return std::string(text);
-  const std::vector<std::string_view> tokens = split_at_white_space(text);
-  if (tokens.empty()) return std::string(text);
+PhraseText::PhraseText(std::string_view text) : text_(text), tokens_(split_at_white_space(text)) {
+  match_words_.reserve(tokens_.size());
+  match_hashes_.reserve(tokens_.size());
+  for (const std::string_view token : tokens_) {
+    match_words_.push_back(expand_number_words(token));
+    match_hashes_.push_back(word_hash(match_words_.back()));
+  }
+  sorted_hashes_ = match_hashes_;
+  std::ranges::sort(sorted_hashes_);
+}
 
-  std::vector<std::string> match_words;
-  match_words.reserve(tokens.size());
-  for (const std::string_view token : tokens) match_words.push_back(expand_number_words(token));
-
-  const std::vector<FirstWordEntry> index = index_by_first_word(patterns, tokens.size());
-  const auto by_word = [](const FirstWordEntry& entry) { return entry.word; };
-
-  std::string out;
-  out.reserve(text.size());
-  bool replaced = false;
-  std::size_t j = 0;
-  while (j < tokens.size()) {
-    if (j > 0) out.push_back(' ');
-    const PhrasePattern* found = nullptr;
-    const auto candidates = std::ranges::equal_range(index, std::string_view(match_words[j]), {}, by_word);
-    for (const FirstWordEntry& entry : candidates) {
-      if (matches_at(patterns[entry.pattern], match_words, j)) {
-        found = &patterns[entry.pattern];
+bool PhraseText::may_match(std::string_view phrase) const {
+  const std::string_view rest = trim_leading_white_space(phrase);
+  if (rest.empty()) return false;  // no words
+  std::size_t end = 0;
+  while (end < rest.size() && static_cast<unsigned char>(rest[end]) < 0x80) {
+    if (is_white_space(static_cast<char32_t>(rest[end]))) break;
+    ++end;
+  }
+  if (end < rest.size() && static_cast<unsigned char>(rest[end]) >= 0x80) {
+    // Beyond ASCII, white space is looked up character by character.
+    end = rest.size();
+    for (const Utf8Char& c : Utf8Chars(rest)) {
+      if (is_white_space(c.code_point)) {
+        end = c.offset;
         break;
       }
     }
+  }
+  return std::ranges::binary_search(sorted_hashes_, with_match_word(rest.substr(0, end), word_hash));
+}
+
+std::string PhraseText::replace(std::span<const PhrasePattern> patterns, bool whole_utterance) const {
+  if (patterns.empty() || tokens_.empty()) return std::string(text_);
+  const FirstWordIndex index(patterns, tokens_.size());
+
+  std::string out;
+  out.reserve(text_.size());
+  bool replaced = false;
+  std::size_t j = 0;
+  while (j < tokens_.size()) {
+    if (j > 0) out.push_back(' ');
+    const PhrasePattern* found = nullptr;
+    index.find(match_hashes_[j], [&](std::uint32_t pattern) {
+      if (!matches_at(patterns[pattern], match_words_, j)) return false;
+      found = &patterns[pattern];
+      return true;
+    });
     if (found == nullptr) {
-      out.append(tokens[j]);
+      out.append(tokens_[j]);
       ++j;
       continue;
     }
     const std::size_t last = j + found->words.size() - 1;
     out.append(found->replacement);
-    if (!(whole_utterance && j == 0 && last == tokens.size() - 1))
-      out.append(trailing_punctuation(tokens[last]));
+    if (!(whole_utterance && j == 0 && last == tokens_.size() - 1))
+      out.append(trailing_punctuation(tokens_[last]));
     replaced = true;
     j = last + 1;
   }
-  return replaced ? out : std::string(text);
+  return replaced ? out : std::string(text_);
+}
+
+std::string match_phrases(std::string_view text, std::span<const PhrasePattern> patterns,
+                          bool whole_utterance) {
+  if (patterns.empty()) return std::string(text);
+  return PhraseText(text).replace(patterns, whole_utterance);
 }
 
 }  // namespace nuvra

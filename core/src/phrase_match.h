@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,5 +45,27 @@ void order_longest_first(std::vector<PhrasePattern>& patterns);
 // snippet fired, so untouched text must never look changed.
 std::string match_phrases(std::string_view text, std::span<const PhrasePattern> patterns,
                           bool whole_utterance);
+
+// One text's tokens and match words, computed once, for callers that build their patterns for the
+// text at hand: a phrase whose first match word does not occur in the text can never match there,
+// so its pattern need not be built. replace() is match_phrases on this text. Refers to the text,
+// which must outlive it.
+class PhraseText {
+ public:
+  explicit PhraseText(std::string_view text);
+
+  // False when the phrase has no words or its first match word is not in the text; true may still
+  // not match.
+  bool may_match(std::string_view phrase) const;
+
+  std::string replace(std::span<const PhrasePattern> patterns, bool whole_utterance) const;
+
+ private:
+  std::string_view text_;
+  std::vector<std::string_view> tokens_;
+  std::vector<std::string> match_words_;
+  std::vector<std::uint64_t> match_hashes_;
+  std::vector<std::uint64_t> sorted_hashes_;
+};
 
 }  // namespace nuvra

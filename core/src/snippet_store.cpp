@@ -57,17 +57,19 @@ std::expected<void, StoreError> save_snippets_store(const SnippetStore& store,
   return save_json_store(snippets_store, store, path);
 }
 
-// The patterns are built afresh for every text: the store may have changed since the last one.
+// The patterns are built afresh for every text, since the store may have changed since the last one,
+// and only for phrases whose first word occurs in the text: the others cannot match.
 std::string expand_snippets(const SnippetStore& store, std::string_view text) {
+  const PhraseText spoken(text);
   std::vector<PhrasePattern> patterns;
-  patterns.reserve(store.entries.size());
   for (const SnippetEntry& entry : store.entries) {
+    if (!spoken.may_match(entry.trigger)) continue;
     std::vector<std::string> words = phrase_words(entry.trigger);
     if (words.empty()) continue;
     patterns.push_back({std::move(words), entry.expansion});
   }
   order_longest_first(patterns);
-  return match_phrases(text, patterns, /*whole_utterance=*/true);
+  return spoken.replace(patterns, /*whole_utterance=*/true);
 }
 
 bool erase_snippet_entry(SnippetStore& store, std::string_view trigger) {

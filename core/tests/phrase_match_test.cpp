@@ -206,5 +206,22 @@ TEST(MatchPhrases, TextWithoutAMatchComesBackByteForByte) {
   }
 }
 
+// The stores build patterns only for phrases that may_match lets through, so it must never turn
+// away a phrase that could match.
+TEST(PhraseText, MayMatchLooksAtTheFirstMatchWordOfAPhrase) {
+  const PhraseText text("Meet at THREE, señor - ok");
+  struct Case {
+    std::string_view phrase;
+    bool may_match;
+  };
+  const Case cases[] = {
+      {"meet", true},         {"  Meet up", true}, {"3 pm", true},   {"three", true},
+      {"Señor García", true}, {"senor", false},    {"- dash", true}, {"!!", true},
+      {"ok!", true},          {"up", false},       {"", false},      {" \n ", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(text.may_match(c.phrase), c.may_match) << c.phrase;
+  EXPECT_FALSE(PhraseText("hello").may_match("!"));
+}
+
 }  // namespace
 }  // namespace nuvra
