@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
+#include "phrase_match.h"
 #include "store_status.h"
 #include "temporary_folder.h"
 #include "test_data_key.h"
@@ -73,6 +75,32 @@ TEST(ApplyDictionaryCorrections, WritesTheCorrectFormInPlaceOfAMishear) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(apply_dictionary_corrections(DictionaryStore{c.entries}, c.text), c.expected) << c.name;
+  }
+}
+
+// The corrections build patterns only for mishears whose first word occurs in the text; that must
+// give what matching with every pattern gives, over words that fold alike in many ways.
+TEST(ApplyDictionaryCorrections, GivesWhatMatchingWithEveryPatternGives) {
+  const std::vector<std::string> vocabulary = {"three", "3", "Tres", "¡tres!",    "new", "York,", "Señor",
+                                               "SENOR", "-", "...",  "dieciséis", "16",  "a",     "A."};
+  std::mt19937 random(7);
+  const auto pick = [&] { return vocabulary[random() % vocabulary.size()]; };
+  const auto phrase = [&](std::size_t words) {
+    std::string text;
+    for (std::size_t i = 0; i < words; ++i) text += (i ? " " : "") + pick();
+    return text;
+  };
+  for (int round = 0; round < 200; ++round) {
+    DictionaryStore store;
+    std::vector<PhrasePattern> patterns;
+    for (int i = 0; i < 6; ++i) {
+      DictionaryEntry entry = DictionaryEntry{"<" + std::to_string(i) + ">", {phrase(1 + random() % 3)}, {}};
+      patterns.push_back({phrase_words(entry.mishears[0]), entry.correct});
+      store.entries.push_back(std::move(entry));
+    }
+    order_longest_first(patterns);
+    const std::string text = phrase(random() % 12);
+    EXPECT_EQ(apply_dictionary_corrections(store, text), match_phrases(text, patterns, false)) << text;
   }
 }
 
