@@ -99,6 +99,11 @@ TEST(MatchContactMention, FindsTheNamedContactAndTheMessage) {
        "who",
        "sí"},
       {"a capital sigma ending the name", {contact("ΟΔΟΣ", "odos")}, "ΟΔΟΣ γεια", "odos", "γεια"},
+      {"a capital letter that lower-cases to two characters",
+       {contact("İsmail", "ismail")},
+       "İSMAIL hola",
+       "ismail",
+       "hola"},
       {"no contacts", {}, "Ana hola", std::nullopt, ""},
       {"an empty folded name never matches", {contact("!!", "bang")}, "!! hola", std::nullopt, ""},
   };
