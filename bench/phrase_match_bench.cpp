@@ -51,7 +51,7 @@ struct Workload {
 // 500 entries with one or two mishears of one to three words, 200 snippets with triggers of one to
 // three words, and a 300-word dictation with punctuation and capitals in which 12 mishears and 3
 // triggers occur. With `shared_first_word`, every mishear and trigger begins with "the", as does every
-// fourth word of the dictation: each of those words then tries all 700 patterns.
+// fourth word of the dictation: the first word alone then tells no phrase apart.
 Workload make_workload(bool shared_first_word) {
   WordSource words;
   Workload load;
@@ -117,7 +117,7 @@ void run_pipeline(benchmark::State& state, bool shared_first_word) {
 void BM_Dictionary500ThenSnippets200On300Words(benchmark::State& state) { run_pipeline(state, false); }
 BENCHMARK(BM_Dictionary500ThenSnippets200On300Words)->Unit(benchmark::kMicrosecond);
 
-// The worst case of the word-by-word comparison: many patterns share the text's frequent first word.
+// A hard case for the word-by-word comparison: every phrase shares the text's most frequent word.
 void BM_SharedFirstWordWorstCase(benchmark::State& state) { run_pipeline(state, true); }
 BENCHMARK(BM_SharedFirstWordWorstCase)->Unit(benchmark::kMicrosecond);
 

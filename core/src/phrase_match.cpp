@@ -99,6 +99,27 @@ auto with_match_word(std::string_view token, Use&& use) {
   return use(number_digits(word).value_or(word));
 }
 
+// Two adjacent match words. A collision only lets a phrase through that then fails to match.
+std::uint64_t pair_hash(std::uint64_t first, std::uint64_t second) {
+  return (first * 0x9E3779B97F4A7C15) ^ (second + 0x632BE59BD9B4E019 + (first << 6) + (first >> 2));
+}
+
+// Where the first piece of a text that does not begin with white space ends.
+std::size_t piece_end(std::string_view text) {
+  for (std::size_t offset = 0; offset < text.size(); ++offset) {
+    const auto byte = static_cast<unsigned char>(text[offset]);
+    if (byte >= 0x80) {
+      // Beyond ASCII, white space is looked up character by character.
+      for (const Utf8Char& c : Utf8Chars(text.substr(offset))) {
+        if (is_white_space(c.code_point)) return offset + c.offset;
+      }
+      return text.size();
+    }
+    if (byte == ' ' || (byte >= '\t' && byte <= '\r')) return offset;
+  }
+  return text.size();
+}
+
 // The trailing run of non-alphanumeric characters of a token; the whole token when it has none.
 std::string_view trailing_punctuation(std::string_view token) {
   std::size_t end_of_last_alphanumeric = 0;
@@ -190,27 +211,21 @@ PhraseText::PhraseText(std::string_view text) : text_(text), tokens_(split_at_wh
   }
   sorted_hashes_ = match_hashes_;
   std::ranges::sort(sorted_hashes_);
+  for (std::size_t i = 1; i < match_hashes_.size(); ++i) {
+    sorted_pair_hashes_.push_back(pair_hash(match_hashes_[i - 1], match_hashes_[i]));
+  }
+  std::ranges::sort(sorted_pair_hashes_);
 }
 
 bool PhraseText::may_match(std::string_view phrase) const {
   const std::string_view rest = trim_leading_white_space(phrase);
   if (rest.empty()) return false;  // no words
-  std::size_t end = 0;
-  while (end < rest.size() && static_cast<unsigned char>(rest[end]) < 0x80) {
-    if (is_white_space(static_cast<char32_t>(rest[end]))) break;
-    ++end;
-  }
-  if (end < rest.size() && static_cast<unsigned char>(rest[end]) >= 0x80) {
-    // Beyond ASCII, white space is looked up character by character.
-    end = rest.size();
-    for (const Utf8Char& c : Utf8Chars(rest)) {
-      if (is_white_space(c.code_point)) {
-        end = c.offset;
-        break;
-      }
-    }
-  }
-  return std::ranges::binary_search(sorted_hashes_, with_match_word(rest.substr(0, end), word_hash));
+  const std::size_t first_end = piece_end(rest);
+  const std::uint64_t first = with_match_word(rest.substr(0, first_end), word_hash);
+  const std::string_view after = trim_leading_white_space(rest.substr(first_end));
+  if (after.empty()) return std::ranges::binary_search(sorted_hashes_, first);
+  const std::uint64_t second = with_match_word(after.substr(0, piece_end(after)), word_hash);
+  return std::ranges::binary_search(sorted_pair_hashes_, pair_hash(first, second));
 }
 
 std::string PhraseText::replace(std::span<const PhrasePattern> patterns, bool whole_utterance) const {

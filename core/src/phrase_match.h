@@ -47,15 +47,15 @@ std::string match_phrases(std::string_view text, std::span<const PhrasePattern> 
                           bool whole_utterance);
 
 // One text's tokens and match words, computed once, for callers that build their patterns for the
-// text at hand: a phrase whose first match word does not occur in the text can never match there,
-// so its pattern need not be built. replace() is match_phrases on this text. Refers to the text,
-// which must outlive it.
+// text at hand: a phrase whose first match word, or first two match words side by side, do not
+// occur in the text can never match there, so its pattern need not be built. replace() is match_phrases on
+// this text. Refers to the text, which must outlive it.
 class PhraseText {
  public:
   explicit PhraseText(std::string_view text);
 
-  // False when the phrase has no words or its first match word is not in the text; true may still
-  // not match.
+  // False when the phrase has no words, or its first two match words (its only one) do not occur
+  // side by side in the text; true may still not match.
   bool may_match(std::string_view phrase) const;
 
   std::string replace(std::span<const PhrasePattern> patterns, bool whole_utterance) const;
@@ -66,6 +66,7 @@ class PhraseText {
   std::vector<std::string> match_words_;
   std::vector<std::uint64_t> match_hashes_;
   std::vector<std::uint64_t> sorted_hashes_;
+  std::vector<std::uint64_t> sorted_pair_hashes_;  // of each two adjacent match words
 };
 
 }  // namespace nuvra

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "phrase_match.h"
+#include "snippet_store.h"
 #include "store_status.h"
 #include "temporary_folder.h"
 #include "test_data_key.h"
@@ -78,8 +79,8 @@ TEST(ApplyDictionaryCorrections, WritesTheCorrectFormInPlaceOfAMishear) {
   }
 }
 
-// The corrections build patterns only for mishears whose first word occurs in the text; that must
-// give what matching with every pattern gives, over words that fold alike in many ways.
+// Corrections and snippets build patterns only for phrases whose first words occur in the text;
+// that must give what matching with every pattern gives, over words that fold alike in many ways.
 TEST(ApplyDictionaryCorrections, GivesWhatMatchingWithEveryPatternGives) {
   const std::vector<std::string> vocabulary = {"three", "3", "Tres", "¡tres!",    "new", "York,", "Señor",
                                                "SENOR", "-", "...",  "dieciséis", "16",  "a",     "A."};
@@ -92,15 +93,18 @@ TEST(ApplyDictionaryCorrections, GivesWhatMatchingWithEveryPatternGives) {
   };
   for (int round = 0; round < 200; ++round) {
     DictionaryStore store;
+    SnippetStore snippets;
     std::vector<PhrasePattern> patterns;
     for (int i = 0; i < 6; ++i) {
       DictionaryEntry entry = DictionaryEntry{"<" + std::to_string(i) + ">", {phrase(1 + random() % 3)}, {}};
       patterns.push_back({phrase_words(entry.mishears[0]), entry.correct});
+      snippets.entries.push_back({entry.mishears[0], entry.correct});
       store.entries.push_back(std::move(entry));
     }
     order_longest_first(patterns);
     const std::string text = phrase(random() % 12);
     EXPECT_EQ(apply_dictionary_corrections(store, text), match_phrases(text, patterns, false)) << text;
+    EXPECT_EQ(expand_snippets(snippets, text), match_phrases(text, patterns, true)) << text;
   }
 }
 

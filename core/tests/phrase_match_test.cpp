@@ -208,19 +208,22 @@ TEST(MatchPhrases, TextWithoutAMatchComesBackByteForByte) {
 
 // The stores build patterns only for phrases that may_match lets through, so it must never turn
 // away a phrase that could match.
-TEST(PhraseText, MayMatchLooksAtTheFirstMatchWordOfAPhrase) {
+TEST(PhraseText, MayMatchLooksAtTheFirstTwoMatchWordsOfAPhrase) {
   const PhraseText text("Meet at THREE, señor - ok");
   struct Case {
     std::string_view phrase;
     bool may_match;
   };
   const Case cases[] = {
-      {"meet", true},         {"  Meet up", true}, {"3 pm", true},   {"three", true},
-      {"Señor García", true}, {"senor", false},    {"- dash", true}, {"!!", true},
-      {"ok!", true},          {"up", false},       {"", false},      {" \n ", false},
+      {"meet", true},     {"  Meet AT once", true}, {"at\u00A03 pm", true}, {"three", true},
+      {"3 Señor", true},  {"señor ! x", true},      {"- ok", true},         {"!!", true},
+      {"ok!", true},      {"meet up", false},  // both words occur, but not side by side
+      {"at meet", false}, {"Señor García", false},  {"senor", false},       {"up", false},
+      {"", false},        {" \n ", false},
   };
   for (const Case& c : cases) EXPECT_EQ(text.may_match(c.phrase), c.may_match) << c.phrase;
   EXPECT_FALSE(PhraseText("hello").may_match("!"));
+  EXPECT_FALSE(PhraseText("").may_match("hello"));
 }
 
 }  // namespace
