@@ -1,4 +1,5 @@
 #include "legacy_data_migration.h"
+#include "ascii_case.h"
 #include "log_line.h"
 
 #include <fmt/format.h>
@@ -20,13 +21,6 @@ constexpr std::string_view settings_file_name = "settings.json";
 // Program files of earlier versions and downloaded models (downloaded again where needed).
 constexpr std::array<std::string_view, 5> names_never_migrated = {"bin", "models", "nuvra.exe",
                                                                   "uninstall.exe", "nuvra-app.exe"};
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
 
 bool is_never_migrated(std::string_view name) {
   return std::ranges::any_of(names_never_migrated,

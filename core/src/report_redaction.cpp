@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ascii_case.h"
 #include "utf8.h"
 #include "white_space_text.h"
 
@@ -13,15 +14,6 @@ namespace {
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_ascii_alphanumeric(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9'); }
 bool is_key_character(char c) { return is_ascii_alphanumeric(c) || c == '_' || c == '-'; }
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
-  return true;
-}
-
 // The published beginnings of OpenAI and Google API keys. A prefix counts only where at least 8 key
 // characters follow it before any other character.
 bool holds_api_key(std::string_view word) {

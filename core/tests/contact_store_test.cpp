@@ -1,0 +1,84 @@
+#include "contact_store.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "store_status.h"
+#include "temporary_folder.h"
+#include "test_data_key.h"
+
+namespace nuvra {
+namespace {
+
+using testing::TemporaryFolder;
+using testing::write_bytes;
+
+TEST(EraseContactEntry, RemovesEveryContactWithTheNameInAsciiCase) {
+  ContactStore store{{{"Ana Lopez", "a@b.es", std::nullopt},
+                      {"José", std::nullopt, "600000000"},
+                      {"ana lopez", std::nullopt, std::nullopt}}};
+  EXPECT_TRUE(erase_contact_entry(store, "ANA LOPEZ"));
+  EXPECT_EQ(store, (ContactStore{{{"José", std::nullopt, "600000000"}}}));
+  EXPECT_FALSE(erase_contact_entry(store, "JOSÉ")) << "É and é differ outside ASCII";
+  EXPECT_FALSE(erase_contact_entry(store, "José "));
+  EXPECT_EQ(store.entries.size(), 1u);
+}
+
+TEST(ContactStoreJson, WritesAbsentValuesAsNull) {
+  const ContactStore store{{{"Ana", std::nullopt, std::nullopt}, {"Bo", "not an address", "+34 600"}}};
+  const std::string text = serialize_contact_store(store).value();
+  EXPECT_EQ(text, R"({
+  "entries": [
+    {
+      "name": "Ana",
+      "email": null,
+      "phone": null
+    },
+    {
+      "name": "Bo",
+      "email": "not an address",
+      "phone": "+34 600"
+    }
+  ]
+})");
+  EXPECT_EQ(deserialize_contact_store(text).value(), store) << "implausible values are kept";
+}
+
+TEST(ContactStoreJson, ReadsAbsentAndNullAsNoneAndRequiresTheName) {
+  EXPECT_EQ(
+      deserialize_contact_store(R"({"entries": [{"name": "Ana"}, {"name": "Bo", "email": null}]})").value(),
+      (ContactStore{{{"Ana", std::nullopt, std::nullopt}, {"Bo", std::nullopt, std::nullopt}}}));
+  EXPECT_FALSE(deserialize_contact_store(R"({"entries": [{"email": "a@b.es"}]})"));
+  EXPECT_FALSE(deserialize_contact_store(R"({"entries": [{"name": null}]})"));
+  EXPECT_FALSE(deserialize_contact_store(R"({"entries": [{"name": "Ana", "phone": 600}]})"));
+  EXPECT_FALSE(deserialize_contact_store("{}"));
+}
+
+class ContactStoreFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::install_test_data_key();
+    reset_status();
+  }
+  void TearDown() override { reset_status(); }
+  static void reset_status() {
+    unlock_store("contacts");
+    clear_store_notices("contacts");
+  }
+
+  TemporaryFolder folder;
+  std::filesystem::path path = folder / "contacts.json";
+};
+
+TEST_F(ContactStoreFile, SavedStoreOpensBackAndAnUnparsableOneOpensEmpty) {
+  const ContactStore store{{{"Ana", "ana@example.com", std::nullopt}}};
+  ASSERT_TRUE(save_contacts_store(store, path));
+  EXPECT_EQ(open_contacts_store(path), store);
+
+  write_bytes(path, R"({"entries": [{"email": "a@b.es"}]})");
+  EXPECT_EQ(open_contacts_store(path), ContactStore{});
+}
+
+}  // namespace
+}  // namespace nuvra
