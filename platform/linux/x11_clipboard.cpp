@@ -240,6 +240,8 @@ class X11Clipboard final : public Clipboard {
 
   template <typename Result>
   Result on_owner_thread(std::function<Result()> task, Result when_stuck) {
+    // A lost X connection ends the owner thread; nothing would carry the task out.
+    if (!owner_running_) return when_stuck;
     auto job = std::make_shared<std::packaged_task<Result()>>(std::move(task));
     std::future<Result> result = job->get_future();
     {
@@ -427,6 +429,10 @@ class X11Clipboard final : public Clipboard {
   }
 
   void run() {
+    struct Running {
+      std::atomic<bool>& flag;
+      ~Running() { flag = false; }
+    } running{owner_running_};
     Display* display = owner_.get();
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
     while (!stopping_) {
@@ -472,6 +478,7 @@ class X11Clipboard final : public Clipboard {
   std::mutex commands_mutex_;
   std::deque<std::function<void()>> commands_;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> owner_running_{true};
   std::atomic<std::uint64_t> changes_{0};
 
   // Owner thread only.
@@ -501,6 +508,8 @@ std::expected<std::unique_ptr<Clipboard>, std::string> open_x11_clipboard() {
   } else {
     write_log_line(stderr, "[kovi] clipboard: the X server has no XFixes; only our own changes are counted");
   }
+  x11::ignore_protocol_errors(owner->get());
+  x11::ignore_protocol_errors(reader->get());
   const int wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake_fd < 0) return std::unexpected(std::string("cannot create an eventfd: ") + std::strerror(errno));
   return std::make_unique<X11Clipboard>(std::move(*owner), std::move(*reader), xfixes_event_base, wake_fd);

@@ -178,6 +178,7 @@ std::expected<std::unique_ptr<KeySource>, std::string> open_x11_key_source() {
   if (!XkbQueryExtension(display->get(), nullptr, nullptr, nullptr, &xkb_major, &xkb_minor)) {
     return std::unexpected(std::string("the X server has no XKB extension"));
   }
+  x11::ignore_protocol_errors(display->get());
   const int wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake_fd < 0) return std::unexpected(std::string("cannot create an eventfd: ") + std::strerror(errno));
   return std::make_unique<X11KeySource>(std::move(*display), opcode, wake_fd);

@@ -130,6 +130,7 @@ std::expected<std::unique_ptr<KeyTranslator>, std::string> open_x11_key_translat
   auto display = x11::open_display();
   if (!display) return std::unexpected(display.error());
   if (auto xkb = require_xkb(display->get()); !xkb) return std::unexpected(xkb.error());
+  x11::ignore_protocol_errors(display->get());
   return std::make_unique<X11KeyTranslator>(std::move(*display));
 }
 
@@ -143,6 +144,7 @@ std::expected<std::unique_ptr<SyntheticInput>, std::string> open_x11_synthetic_i
   if (!XTestQueryExtension(display->get(), &event_base, &error_base, &major, &minor)) {
     return std::unexpected(std::string("the X server has no XTEST extension"));
   }
+  x11::ignore_protocol_errors(display->get());
   return std::make_unique<X11SyntheticInput>(std::move(*display));
 }
 

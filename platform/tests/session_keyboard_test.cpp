@@ -4,6 +4,7 @@
 // GoogleTest before Xlib, whose None macro would break it.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput.h>
 #include <X11/extensions/XInput2.h>
@@ -19,6 +20,7 @@
 
 #include "virtual_keys.h"
 #include "x11_desktop.h"
+#include "x11_display.h"
 
 namespace nuvra {
 namespace {
@@ -238,6 +240,34 @@ TEST(SessionKeyboard, TranslationGivesTheUnshiftedCharacterOfTheLayout) {
     ASSERT_NE(dead.keycode(), 0u);
     EXPECT_EQ((*translator)->character_for_key(dead.keycode()), std::nullopt);
   }
+}
+
+TEST(SessionKeyboard, ProtocolErrorsOnOurConnectionsDoNotEndTheProcess) {
+  // Xlib's default handler would exit on each of these: a window that is gone, as when an
+  // application closes while we read its properties or serve it the clipboard.
+  auto display = x11::open_display();
+  ASSERT_TRUE(display) << display.error();
+  const Window gone = 0x3fffff0;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  EXPECT_NE(XGetWindowProperty(display->get(), gone, XA_WM_NAME, 0, 1, False, AnyPropertyType, &type, &format,
+                               &items, &after, &data),
+            Success);
+  XChangeProperty(display->get(), gone, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>("x"), 1);
+  XSelectInput(display->get(), gone, PropertyChangeMask);
+  XSync(display->get(), False);
+
+  // The same after the extensions have been set up on a connection.
+  auto source = open_x11_key_source();
+  ASSERT_TRUE(source) << source.error();
+  auto clipboard = open_x11_clipboard();
+  ASSERT_TRUE(clipboard) << clipboard.error();
+  EXPECT_TRUE((*clipboard)->write_text("still here"));
+  EXPECT_EQ((*clipboard)->read_text(), "still here");
 }
 
 }  // namespace
