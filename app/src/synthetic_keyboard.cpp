@@ -24,6 +24,11 @@ void SyntheticKeyboard::send_keys(std::span<const SyntheticKey> keys) {
   own_input_.extend();
 }
 
+void SyntheticKeyboard::send_key_press(std::uint32_t virtual_key) {
+  const std::array<SyntheticKey, 2> press{{{virtual_key, true}, {virtual_key, false}}};
+  send_keys(press);
+}
+
 void SyntheticKeyboard::send_ctrl_chord(std::uint32_t virtual_key) {
   const std::array<SyntheticKey, 4> chord{{{virtual_key::Control, true},
                                            {virtual_key, true},

@@ -37,6 +37,8 @@ class SyntheticKeyboard {
   SyntheticKeyboard(SyntheticInput& input, Clipboard& clipboard, Clock& clock, OwnInputWindow& own_input,
                     DetachedStarter start_detached = spawn_detached_thread);
 
+  // One key down and up in one batch (Enter for the press-Enter command).
+  void send_key_press(std::uint32_t virtual_key);
   // Ctrl (the generic Ctrl key) plus one key: down, down, up, up in one batch.
   void send_ctrl_chord(std::uint32_t virtual_key);
   // `count` times Backspace down and up, 8 ms apart.

@@ -73,6 +73,17 @@ TEST_F(SyntheticKeyboardTest, CtrlChordPressesGenericCtrlAroundTheKeyAndCoversIt
   }
 }
 
+TEST_F(SyntheticKeyboardTest, KeyPressSendsDownAndUpInsideTheWindow) {
+  keyboard.send_key_press(virtual_key::Enter);
+
+  ASSERT_EQ(input.batches().size(), 1u);
+  EXPECT_EQ(input.batches()[0],
+            (std::vector<SyntheticKey>{down(virtual_key::Enter), up(virtual_key::Enter)}));
+  ASSERT_EQ(windows_at_send.size(), 1u);
+  EXPECT_EQ(windows_at_send[0].ends_at_ms, windows_at_send[0].now_ms + OwnInputWindow::length_ms);
+  EXPECT_EQ(own_input.ends_at_ms(), clock.monotonic_ms() + OwnInputWindow::length_ms);
+}
+
 TEST_F(SyntheticKeyboardTest, OwnInputWindowClosesOneHundredTwentyMillisecondsAfterTheLastKeys) {
   EXPECT_FALSE(own_input.is_open());
   keyboard.send_ctrl_chord(virtual_key::KeyV);
