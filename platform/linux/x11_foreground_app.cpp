@@ -30,6 +30,12 @@ class X11ForegroundApp final : public ForegroundApp {
   std::optional<std::string> foreground_process_name() override {
     std::lock_guard lock(mutex_);
     Display* display = display_.get();
+    // Nobody else reads this connection: drop what the server sends every client (keyboard map
+    // changes) so it does not pile up.
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+    }
     const auto window = read_cardinal(DefaultRootWindow(display), active_window_, XA_WINDOW);
     if (!window || *window == 0) return std::nullopt;
     // The window may be gone by now; the read then fails quietly (errors on our own connections are

@@ -27,6 +27,16 @@ std::expected<void, std::string> require_xkb(Display* display) {
   return {};
 }
 
+// Nothing else reads these connections' events: taking them in keeps them from piling up and lets
+// Xlib learn of a changed keyboard map (the user switching layouts) before the next look-up.
+void follow_keyboard_map_changes(Display* display) {
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);
+  }
+}
+
 class X11KeyStatePoller final : public KeyStatePoller {
  public:
   explicit X11KeyStatePoller(x11::DisplayHandle display) : display_(std::move(display)) {}
@@ -44,6 +54,7 @@ class X11KeyStatePoller final : public KeyStatePoller {
     const std::uint32_t keysym = x11::keysym_for_virtual_key(virtual_key);
     if (keysym == 0) return false;
     std::lock_guard lock(mutex_);
+    follow_keyboard_map_changes(display_.get());
     const KeyCode keycode = XKeysymToKeycode(display_.get(), keysym);
     if (keycode == 0) return false;
     std::array<char, 32> keys{};
@@ -65,12 +76,7 @@ class X11KeyTranslator final : public KeyTranslator {
     KeySym keysym = NoSymbol;
     {
       std::lock_guard lock(mutex_);
-      // Nothing else reads this connection: taking its events in lets Xlib learn of a changed
-      // keyboard map before the look-up.
-      while (XPending(display_.get()) > 0) {
-        XEvent event;
-        XNextEvent(display_.get(), &event);
-      }
+      follow_keyboard_map_changes(display_.get());
       XkbStateRec state{};
       const unsigned int group =
           XkbGetState(display_.get(), XkbUseCoreKbd, &state) == Success ? state.group : 0;
@@ -98,6 +104,7 @@ class X11SyntheticInput final : public SyntheticInput {
   void send_keys(std::span<const SyntheticKey> keys) override {
     std::lock_guard lock(mutex_);
     Display* display = display_.get();
+    follow_keyboard_map_changes(display);
     for (const SyntheticKey& key : keys) {
       const std::uint32_t keysym = x11::keysym_for_virtual_key(key.virtual_key);
       const KeyCode keycode = keysym != 0 ? XKeysymToKeycode(display, keysym) : 0;

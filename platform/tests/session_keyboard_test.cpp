@@ -205,6 +205,39 @@ class SpareKey {
   unsigned int keycode_ = 0;
 };
 
+TEST(SessionKeyboard, SentKeysAndThePollFollowAChangedKeyboardMap) {
+  TestDisplay test_display;
+  ASSERT_NE(test_display.get(), nullptr) << "run under scripts/ci-session";
+  auto poller = open_x11_key_state_poller();
+  ASSERT_TRUE(poller) << poller.error();
+  auto input = open_x11_synthetic_input();
+  ASSERT_TRUE(input) << input.error();
+  // Both have looked keys up before the map changes.
+  const SyntheticKey shift[] = {{virtual_key::LeftShift, true}, {virtual_key::LeftShift, false}};
+  (*input)->send_keys(shift);
+  EXPECT_FALSE((*poller)->is_key_down(virtual_key::LeftShift));
+
+  // A function key that the layout lacks until the user's new layout brings it.
+  std::uint32_t missing_key = 0;
+  KeySym missing_keysym = NoSymbol;
+  for (std::uint32_t index = 0; index < 12 && missing_key == 0; ++index) {
+    if (test_display.keycode(XK_F13 + index) == 0) {
+      missing_key = 0x7C + index;  // F13 and up
+      missing_keysym = XK_F13 + index;
+    }
+  }
+  if (missing_key == 0) GTEST_SKIP() << "the server's layout has every function key";
+  SpareKey added(test_display.get(), missing_keysym);
+  ASSERT_NE(added.keycode(), 0u);
+
+  const SyntheticKey press[] = {{missing_key, true}};
+  (*input)->send_keys(press);
+  EXPECT_TRUE((*poller)->is_key_down(missing_key));
+  const SyntheticKey release[] = {{missing_key, false}};
+  (*input)->send_keys(release);
+  EXPECT_FALSE((*poller)->is_key_down(missing_key));
+}
+
 TEST(SessionKeyboard, TranslationGivesTheUnshiftedCharacterOfTheLayout) {
   TestDisplay test_display;
   ASSERT_NE(test_display.get(), nullptr) << "run under scripts/ci-session";
