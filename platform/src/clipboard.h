@@ -21,6 +21,9 @@ std::string_view clipboard_error_text(ClipboardError error);
 // lives in this object: it stays available to other programs while the object exists, which is why
 // the long-running program owns the one instance. May be called from any thread; each call opens
 // and releases the clipboard on its own.
+//
+// Only text for now; reading an image (RGBA, for the screenshot command) will be one more member
+// here, which the X11 implementation answers by converting the selection to "image/png".
 class Clipboard {
  public:
   virtual ~Clipboard() = default;
