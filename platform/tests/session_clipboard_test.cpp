@@ -136,6 +136,18 @@ TEST_F(SessionClipboard, TextGoesBothWaysAndEveryChangeIsCounted) {
   EXPECT_EQ(read_clipboard(), "copied in GTK: ü");
 }
 
+TEST_F(SessionClipboard, TextDiesWithItsOwnerAndAnEmptyClipboardHoldsNoText) {
+  {
+    auto other = open_x11_clipboard();
+    ASSERT_TRUE(other) << other.error();
+    ASSERT_TRUE((*other)->write_text("held by another clipboard object"));
+    EXPECT_EQ(read_clipboard(), "held by another clipboard object");
+  }
+  const auto read = read_clipboard();
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error(), ClipboardError::NoText);
+}
+
 TEST_F(SessionClipboard, LargeTextsArriveWhole) {
   std::string large;
   while (large.size() < 3'000'000) large += "Line " + std::to_string(large.size()) + " · ñ ✓\n";
