@@ -23,6 +23,8 @@ namespace nuvra {
 // The user's clipboard text survives a paste: it is put back 1.5 s later, but only while the
 // clipboard still holds the pasted text. Whatever anyone copied in between stays. Two pastes close
 // together restore the text the user had before the first one, not the first paste.
+//
+// The restore threads use the object: it must outlive them, as the process-wide instance does.
 class SyntheticKeyboard {
  public:
   using DetachedStarter = std::function<void(std::string name, ThreadBody body)>;
