@@ -1,0 +1,216 @@
+// The clipboard and the engine's paste on the session's X server, with a GTK text entry of the test's
+// own as the application the user works in: text goes through the CLIPBOARD selection both ways
+// (large texts included), pasting puts exactly the text into the entry and the user's clipboard
+// comes back afterwards unless the user copied something meanwhile, and the entry's selection can be
+// read with Ctrl+C.
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "synthetic_keyboard.h"
+#include "system_clock.h"
+#include "x11_desktop.h"
+
+namespace nuvra {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs GTK's main loop on the test's thread until `done` holds or `limit` has passed; GTK serves its
+// clipboard and takes the synthetic keys only while its loop runs.
+template <typename Done>
+bool pump_until(Done done, std::chrono::milliseconds limit = 5s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
+}
+
+void pump_for(std::chrono::milliseconds duration) {
+  const auto until = std::chrono::steady_clock::now() + duration;
+  pump_until([&] { return std::chrono::steady_clock::now() >= until; }, duration + 1s);
+}
+
+// Runs `work` on another thread while GTK's loop keeps going here, and returns its result.
+template <typename Work>
+auto off_the_loop(Work work) {
+  auto result = std::async(std::launch::async, std::move(work));
+  EXPECT_TRUE(pump_until([&] { return result.wait_for(0ms) == std::future_status::ready; }, 10s));
+  return result.get();
+}
+
+class SessionClipboard : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "run under scripts/ci-session";
+  }
+
+  void SetUp() override {
+    auto opened = open_x11_clipboard();
+    ASSERT_TRUE(opened) << opened.error();
+    clipboard = std::move(*opened);
+    auto input = open_x11_synthetic_input();
+    ASSERT_TRUE(input) << input.error();
+    synthetic_input = std::move(*input);
+    keyboard = std::make_unique<SyntheticKeyboard>(
+        *synthetic_input, *clipboard, clock, own_input, [this](std::string, ThreadBody body) {
+          restore_threads.emplace_back([this, body = std::move(body)]() mutable {
+            body();
+            ++restores_done;
+          });
+        });
+  }
+
+  void TearDown() override {
+    for (auto& thread : restore_threads) thread.join();
+    keyboard.reset();
+    if (window != nullptr) gtk_widget_destroy(window);
+    pump_for(50ms);
+  }
+
+  // A window with a text entry that has the keyboard focus, as the user's application.
+  void open_entry() {
+    window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    entry = gtk_entry_new();
+    gtk_container_add(GTK_CONTAINER(window), entry);
+    gtk_widget_show_all(window);
+    gtk_window_present(GTK_WINDOW(window));
+    ASSERT_TRUE(pump_until([&] {
+      return gtk_window_is_active(GTK_WINDOW(window)) && gtk_widget_has_focus(entry);
+    })) << "the entry did not get the focus";
+  }
+
+  // What another application does when the user copies: GTK's process becomes the owner.
+  void user_copies(const char* text) {
+    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text, -1);
+    pump_for(20ms);
+  }
+
+  std::expected<std::string, ClipboardError> read_clipboard() {
+    return off_the_loop([this] { return clipboard->read_text(); });
+  }
+
+  std::string entry_text() const { return gtk_entry_get_text(GTK_ENTRY(entry)); }
+
+  SystemClock clock;
+  OwnInputWindow own_input{clock};
+  std::unique_ptr<Clipboard> clipboard;
+  std::unique_ptr<SyntheticInput> synthetic_input;
+  std::unique_ptr<SyntheticKeyboard> keyboard;
+  std::vector<std::thread> restore_threads;
+  std::atomic<int> restores_done{0};
+  GtkWidget* window = nullptr;
+  GtkWidget* entry = nullptr;
+};
+
+TEST_F(SessionClipboard, TextGoesBothWaysAndEveryChangeIsCounted) {
+  const std::string text = "Grüße ✓ 日本語 🎉 \"quoted\"\nsecond line";
+  const auto first = off_the_loop([&] { return clipboard->write_text(text); });
+  ASSERT_TRUE(first);
+  EXPECT_EQ(read_clipboard(), text);
+  EXPECT_EQ(off_the_loop([&] { return clipboard->change_count(); }), *first);
+
+  // GTK, another client, reads what we hold.
+  gchar* seen_by_gtk = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+  ASSERT_NE(seen_by_gtk, nullptr);
+  EXPECT_EQ(std::string(seen_by_gtk), text);
+  g_free(seen_by_gtk);
+
+  const auto second = off_the_loop([&] { return clipboard->write_text("again"); });
+  ASSERT_TRUE(second);
+  EXPECT_EQ(*second, *first + 1);
+
+  user_copies("copied in GTK: ü");
+  EXPECT_EQ(off_the_loop([&] { return clipboard->change_count(); }), *second + 1);
+  EXPECT_EQ(read_clipboard(), "copied in GTK: ü");
+}
+
+TEST_F(SessionClipboard, TextDiesWithItsOwnerAndAnEmptyClipboardHoldsNoText) {
+  {
+    auto other = open_x11_clipboard();
+    ASSERT_TRUE(other) << other.error();
+    ASSERT_TRUE((*other)->write_text("held by another clipboard object"));
+    EXPECT_EQ(read_clipboard(), "held by another clipboard object");
+  }
+  const auto read = read_clipboard();
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error(), ClipboardError::NoText);
+}
+
+TEST_F(SessionClipboard, LargeTextsArriveWhole) {
+  std::string large;
+  while (large.size() < 3'000'000) large += "Line " + std::to_string(large.size()) + " · ñ ✓\n";
+  ASSERT_TRUE(off_the_loop([&] { return clipboard->write_text(large); }));
+
+  const auto read = read_clipboard();
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(*read == large) << "read " << read->size() << " bytes of " << large.size();
+
+  gchar* seen_by_gtk = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+  ASSERT_NE(seen_by_gtk, nullptr);
+  EXPECT_TRUE(std::string(seen_by_gtk) == large) << "GTK read " << std::strlen(seen_by_gtk) << " bytes";
+  g_free(seen_by_gtk);
+
+  // And the other way: GTK hands a large text over in pieces too.
+  user_copies(large.c_str());
+  const auto from_gtk = read_clipboard();
+  ASSERT_TRUE(from_gtk);
+  EXPECT_TRUE(*from_gtk == large) << "read " << from_gtk->size() << " bytes of " << large.size();
+}
+
+TEST_F(SessionClipboard, PasteTypesTheTextIntoTheEntryAndBringsTheOldClipboardBack) {
+  open_entry();
+  user_copies("the user's own text ✓");
+  const std::string text = "Grüße, señor! 日本語 🎉";
+
+  ASSERT_TRUE(off_the_loop([&] { return keyboard->paste_text(text); }));
+  ASSERT_TRUE(pump_until([&] { return entry_text() == text; })) << "entry holds \"" << entry_text() << "\"";
+  EXPECT_EQ(read_clipboard(), text);
+
+  ASSERT_TRUE(pump_until([&] { return restores_done == 1; }));
+  EXPECT_EQ(read_clipboard(), "the user's own text ✓");
+  EXPECT_EQ(entry_text(), text);
+}
+
+TEST_F(SessionClipboard, ACopyMadeRightAfterAPasteSurvives) {
+  open_entry();
+  user_copies("old text");
+
+  ASSERT_TRUE(off_the_loop([&] { return keyboard->paste_text("dictated words"); }));
+  ASSERT_TRUE(pump_until([&] { return entry_text() == "dictated words"; }));
+  user_copies("copied within the second and a half");
+
+  ASSERT_TRUE(pump_until([&] { return restores_done == 1; }));
+  EXPECT_EQ(read_clipboard(), "copied within the second and a half");
+}
+
+TEST_F(SessionClipboard, SelectionIsReadFromTheEntryAndTheOldClipboardStays) {
+  open_entry();
+  gtk_entry_set_text(GTK_ENTRY(entry), "pick ünïcode words");
+  user_copies("old text ✓");
+
+  gtk_editable_select_region(GTK_EDITABLE(entry), 5, 12);
+  EXPECT_EQ(off_the_loop([&] { return keyboard->copy_selection_text(); }), "ünïcode");
+  EXPECT_EQ(read_clipboard(), "old text ✓");
+
+  gtk_editable_select_region(GTK_EDITABLE(entry), 3, 3);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(off_the_loop([&] { return keyboard->copy_selection_text(); }), std::nullopt);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 450ms);
+  EXPECT_EQ(read_clipboard(), "old text ✓");
+  EXPECT_EQ(entry_text(), "pick ünïcode words");
+}
+
+}  // namespace
+}  // namespace nuvra
