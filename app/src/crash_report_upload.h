@@ -21,8 +21,8 @@ inline constexpr std::chrono::seconds crash_report_upload_timeout{10};
 //     answers 2xx. Any other answer or a transport failure keeps the file for the next launch and
 //     logs "[kovi] crash report upload failed, will retry next launch: {why}". A file that cannot
 //     be read (a link among them: only the folder's own files are sent) is left alone.
-// With no service address configured nothing is sent and every file is kept. Nothing is retried
-// within the launch.
+// Sending without a configured service address sends nothing and keeps every file. Nothing is
+// retried within the launch.
 void crash_report_upload(bool send);
 
 // The same over a given folder and service, for tests: an HttpClientOptions that reaches a loopback

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstring>
 #include <system_error>
 
 #include "atomic_file_write.h"

@@ -61,19 +61,17 @@ std::optional<std::string> os_release_version_text(std::string_view os_release) 
   return version.empty() ? std::string(name) : std::string(name) + " " + std::string(version);
 }
 
-std::optional<std::string> os_release_version(const std::filesystem::path& os_release_file) {
-  const auto content = system_file_operations().read_file(os_release_file);
-  if (!content) return std::nullopt;
-  return os_release_version_text(as_text_view(*content));
-}
-
-std::optional<std::string> windows_version_string() {
-  for (const char* file : {"/etc/os-release", "/usr/lib/os-release"}) {
+std::optional<std::string> os_release_version(std::initializer_list<std::filesystem::path> os_release_files) {
+  for (const std::filesystem::path& file : os_release_files) {
     if (const auto content = system_file_operations().read_file(file)) {
       return os_release_version_text(as_text_view(*content));
     }
   }
   return std::nullopt;
+}
+
+std::optional<std::string> windows_version_string() {
+  return os_release_version({"/etc/os-release", "/usr/lib/os-release"});
 }
 
 }  // namespace nuvra

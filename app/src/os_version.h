@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,9 @@ namespace nuvra {
 // them); none when neither can be read or names no system.
 std::optional<std::string> windows_version_string();
 
-// The same from one os-release file.
-std::optional<std::string> os_release_version(const std::filesystem::path& os_release_file);
+// The same from the first of `os_release_files` that can be read: a later one is only read when the
+// earlier ones cannot be, never because an earlier one names no system.
+std::optional<std::string> os_release_version(std::initializer_list<std::filesystem::path> os_release_files);
 
 // The text an os-release file's content gives: PRETTY_NAME, else NAME followed by a space and
 // VERSION_ID (NAME alone without a VERSION_ID), else none. Values may be bare, or in double quotes

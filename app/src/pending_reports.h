@@ -20,8 +20,8 @@ std::string pending_report_file_name(const DiagnosticReport& report);
 // Writes the report's JSON into the pending folder (created with its parents) through an atomic
 // write, unless the folder already holds max_pending_reports entries. Runs on the failing thread and
 // takes no lock: two reports saved at once may both pass the limit. Every failure is silent (the
-// report is lost), and so is a report whose fingerprint is not hexadecimal, which would not name a
-// file of this folder.
+// report is lost), and so is a report whose fingerprint is not the lower-case hexadecimal that
+// report_fingerprint writes: other text could lead the file name out of this folder.
 void save_pending_crash_report(const DiagnosticReport& report);
 void save_pending_crash_report(const DiagnosticReport& report, const std::filesystem::path& pending_folder);
 

@@ -95,6 +95,25 @@ TEST(CrashReportUploadLoopback, KeepsTheReportAndLogsOneLineWhenTheServiceRefuse
   }
 }
 
+TEST(CrashReportUploadLoopback, DeletesOnlyTheReportsTheServiceAccepted) {
+  TemporaryFolder data;
+  write_bytes(data / "1-0000000000000001.json", R"({"n":1})");
+  write_bytes(data / "2-0000000000000002.json", R"({"n":2,"refuse":true})");
+  write_bytes(data / "3-0000000000000003.json", R"({"n":3})");
+  write_bytes(data / "4-0000000000000004.json", R"({"n":4,"refuse":true})");
+  LoopbackHttpServer server([](const httplib::Request& request, httplib::Response& response) {
+    response.status = request.body.find("refuse") == std::string::npos ? 200 : 503;
+  });
+  CapturedLog log;
+
+  crash_report_upload(true, data.path(), server.base_url(), plain_loopback, log.file());
+
+  EXPECT_EQ(server.requests().size(), 4u);
+  EXPECT_EQ(entry_names(data.path()),
+            (std::set<std::string>{"2-0000000000000002.json", "4-0000000000000004.json"}));
+  EXPECT_EQ(line_count(log.text()), 2u) << log.text();
+}
+
 TEST(CrashReportUploadLoopback, KeepsEveryReportWithOneLineEachWhenTheServiceIsUnreachable) {
   std::string closed_url;
   {

@@ -35,13 +35,18 @@ TEST(OsReleaseVersionText, NamesTheSystemFromItsOsReleaseFile) {
   }
 }
 
-TEST(OsReleaseVersion, ReadsTheFileAndIsNoneWhenItCannotBe) {
+TEST(OsReleaseVersion, ReadsTheFirstFileThatCanBeRead) {
   testing::TemporaryFolder folder;
-  testing::write_bytes(folder / "os-release", "NAME=Fedora\nVERSION_ID=40\n");
+  testing::write_bytes(folder / "fedora", "NAME=Fedora\nVERSION_ID=40\n");
+  testing::write_bytes(folder / "nameless", "ID=custom\n");
+  testing::write_bytes(folder / "debian", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
 
-  EXPECT_EQ(os_release_version(folder / "os-release"), "Fedora 40");
-  EXPECT_EQ(os_release_version(folder / "missing"), std::nullopt);
-  EXPECT_EQ(os_release_version(folder.path()), std::nullopt);
+  EXPECT_EQ(os_release_version({folder / "fedora", folder / "debian"}), "Fedora 40");
+  // A missing file, or a folder in its place, leaves the next one to answer.
+  EXPECT_EQ(os_release_version({folder / "missing", folder.path(), folder / "fedora"}), "Fedora 40");
+  // A readable file that names no system is the answer; the fallback is not consulted.
+  EXPECT_EQ(os_release_version({folder / "nameless", folder / "debian"}), std::nullopt);
+  EXPECT_EQ(os_release_version({folder / "missing", folder.path()}), std::nullopt);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "../../core/tests/environment_guard.h"
 #include "../../core/tests/temporary_folder.h"
+#include "installed_memory.h"
+#include "os_version.h"
 
 namespace nuvra {
 namespace {
@@ -94,6 +98,28 @@ TEST(SavePendingCrashReport, IsSilentWhenItCannotWrite) {
   EXPECT_EQ(read_bytes(data / "diagnostics"), "a file where the folder belongs");
   EXPECT_FALSE(std::filesystem::exists(data / "escaped.json"));
   EXPECT_FALSE(std::filesystem::exists(data / "pending"));
+}
+
+TEST(SavePendingCrashReport, PutsANewReportIntoTheDataFoldersDiagnostics) {
+  TemporaryFolder local;
+  testing::EnvironmentGuard environment;
+  environment.set("LOCALAPPDATA", local.path().string());
+  const auto diagnostics = local / "com.nuvra.nuvra" / "diagnostics";
+
+  const auto before = static_cast<std::uint64_t>(std::time(nullptr));
+  DiagnosticReport report =
+      new_diagnostic_report(ReportKind::WorkerExit, "transform:Bullets", Language::English, "model.gguf");
+  const auto after = static_cast<std::uint64_t>(std::time(nullptr));
+  fill_worker_exit_report(report, "transform:Bullets", 3);
+  save_pending_crash_report(report);
+
+  EXPECT_EQ(report.install_id, read_bytes(diagnostics / "install_id"));
+  EXPECT_GE(report.timestamp, before);
+  EXPECT_LE(report.timestamp, after);
+  EXPECT_EQ(report.os_version, windows_version_string());
+  EXPECT_EQ(report.ram_gb, installed_memory_gb());
+  EXPECT_EQ(read_bytes(diagnostics / "pending" / pending_report_file_name(report)),
+            diagnostic_report_json(report).value());
 }
 
 }  // namespace
