@@ -102,7 +102,7 @@ enum class CloudErrorKind : std::uint8_t {
 
 struct CloudError {
   CloudErrorKind kind = CloudErrorKind::ProviderError;
-  std::uint32_t limit_kb = 0;  // TooLarge only: the limit that was passed, in KiB
+  std::uint32_t limit_kb = 0;           // TooLarge only: the limit that was passed, in KiB
   std::optional<std::uint16_t> status;  // ProviderError only: the HTTP status, when there was one
 
   constexpr explicit CloudError(CloudErrorKind error_kind) : kind(error_kind) {}

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "cloud_status_rows.h"
 #include "cloud_test_support.h"
 
 namespace nuvra {
 namespace {
 
 using testing::as_json;
+using testing::parse_json;
 using Outcome = std::expected<CloudReply, CloudError>;
 
 TEST(AnthropicClient, AnswersItsNameDefaultModelAndLimits) {
@@ -24,7 +26,7 @@ TEST(AnthropicClient, AnswersItsNameDefaultModelAndLimits) {
 TEST(AnthropicClient, BodyWithoutSystemTextOrAttachments) {
   CloudRequest request = testing::user_request("next");
   request.messages.insert(request.messages.begin(), {"hi", CloudRole::Assistant});
-  EXPECT_EQ(as_json(anthropic_request_body(request)), as_json(R"json({
+  EXPECT_EQ(as_json(anthropic_request_body(request)), parse_json(R"json({
     "model": "m",
     "max_tokens": 8192,
     "messages": [{"role": "assistant", "content": "hi"}, {"role": "user", "content": "next"}]
@@ -32,7 +34,7 @@ TEST(AnthropicClient, BodyWithoutSystemTextOrAttachments) {
 }
 
 TEST(AnthropicClient, BodySendsTextFilesAsTitledDocumentBlocks) {
-  EXPECT_EQ(as_json(anthropic_request_body(testing::request_with_every_attachment())), as_json(R"json({
+  EXPECT_EQ(as_json(anthropic_request_body(testing::request_with_every_attachment())), parse_json(R"json({
     "model": "m",
     "max_tokens": 8192,
     "system": "be brief",
@@ -51,32 +53,8 @@ TEST(AnthropicClient, BodySendsTextFilesAsTitledDocumentBlocks) {
 }
 
 TEST(AnthropicClient, StatusTable) {
-  const struct {
-    std::uint16_t status;
-    std::string_view body;
-    CloudError error;
-  } cases[] = {
-      {400, R"({"type":"error","error":{"type":"not_found_error","message":"model: x"}})",
-       CloudError(CloudErrorKind::ModelUnavailable)},
-      {400, R"({"error":{"type":"invalid_request_error"}})", CloudError(CloudErrorKind::Malformed)},
-      {400, R"({"error":{"code":"not_found_error"}})", CloudError(CloudErrorKind::Malformed)},
-      {400, R"({"type":"not_found_error"})", CloudError(CloudErrorKind::Malformed)},
-      {400, "not_found_error", CloudError(CloudErrorKind::Malformed)},
-      {400, "", CloudError(CloudErrorKind::Malformed)},
-      {401, "", CloudError(CloudErrorKind::AuthFailed)},
-      {403, "", CloudError(CloudErrorKind::AuthFailed)},
-      {402, "", CloudError(CloudErrorKind::QuotaExhausted)},
-      {404, "", CloudError(CloudErrorKind::ModelUnavailable)},
-      {413, "", CloudError::too_large(30720)},
-      {429, "", CloudError(CloudErrorKind::RateLimited)},
-      {529, "", CloudError(CloudErrorKind::RateLimited)},
-      {500, "", CloudError::provider_error(500)},
-      {503, "", CloudError::provider_error(503)},
-      {504, "", CloudError::provider_error(504)},
-      {418, R"({"error":{"type":"not_found_error"}})", CloudError::provider_error(418)},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(classify_anthropic_status(c.status, c.body), c.error) << c.status << c.body;
+  for (const auto& row : testing::anthropic_status_rows()) {
+    EXPECT_EQ(classify_anthropic_status(row.status, row.body), row.error) << row.status << " " << row.body;
   }
 }
 
@@ -110,7 +88,7 @@ TEST(AnthropicClient, ReadsTheTextBlocksRefusalsFirst) {
            "usage":{"input_tokens":1.5,"output_tokens":18446744073709551615}})",
        reply("x", "", 0, UINT32_MAX, false)},
   };
-  for (const auto& c : cases) EXPECT_EQ(read_anthropic_answer(as_json(c.answer)), c.outcome) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(read_anthropic_answer(parse_json(c.answer)), c.outcome) << c.name;
 }
 
 }  // namespace

@@ -12,8 +12,7 @@ namespace nuvra::testing {
 inline nlohmann::json as_json(const nlohmann::ordered_json& value) {
   return nlohmann::json::parse(value.dump());
 }
-inline nlohmann::json as_json(const char* text) { return nlohmann::json::parse(text); }
-inline nlohmann::json as_json(std::string_view text) { return nlohmann::json::parse(text); }
+inline nlohmann::json parse_json(std::string_view text) { return nlohmann::json::parse(text); }
 
 inline Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
 

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "cloud_status_rows.h"
 #include "cloud_test_support.h"
 
 namespace nuvra {
 namespace {
 
 using testing::as_json;
+using testing::parse_json;
 using Outcome = std::expected<CloudReply, CloudError>;
 
 TEST(GeminiClient, AnswersItsNameDefaultModelAndLimits) {
@@ -39,14 +41,14 @@ TEST(GeminiClient, UrlNamesTheModelAsOneEncodedPathSegment) {
 TEST(GeminiClient, BodyOfAPlainRequestHasNoSystemInstruction) {
   CloudRequest request = testing::user_request("");
   request.max_tokens = 77;
-  EXPECT_EQ(as_json(gemini_request_body(request)), as_json(R"json({
+  EXPECT_EQ(as_json(gemini_request_body(request)), parse_json(R"json({
     "contents": [{"role": "user", "parts": [{"text": ""}]}],
     "generationConfig": {"maxOutputTokens": 77}
   })json"));
 }
 
 TEST(GeminiClient, BodyPutsEveryAttachmentBeforeTheFirstUserText) {
-  EXPECT_EQ(as_json(gemini_request_body(testing::request_with_every_attachment())), as_json(R"json({
+  EXPECT_EQ(as_json(gemini_request_body(testing::request_with_every_attachment())), parse_json(R"json({
     "contents": [
       {"role": "user", "parts": [
         {"inlineData": {"mimeType": "image/png", "data": "iVBO"}},
@@ -66,7 +68,7 @@ TEST(GeminiClient, BodyAfterAnAssistantTurnSendsModelThenUserWithTheAttachments)
   request.messages.insert(request.messages.begin(), {"hello", CloudRole::Assistant});
   request.attachments = {CloudImageAttachment{ImageFormat::WebP, testing::bytes_of("abc")},
                          CloudImageAttachment{ImageFormat::Jpeg, testing::bytes_of("ab")}};
-  EXPECT_EQ(as_json(gemini_request_body(request)), as_json(R"json({
+  EXPECT_EQ(as_json(gemini_request_body(request)), parse_json(R"json({
     "contents": [
       {"role": "model", "parts": [{"text": "hello"}]},
       {"role": "user", "parts": [
@@ -79,31 +81,9 @@ TEST(GeminiClient, BodyAfterAnAssistantTurnSendsModelThenUserWithTheAttachments)
 }
 
 TEST(GeminiClient, StatusTable) {
-  const struct {
-    std::uint16_t status;
-    std::string_view body;
-    CloudError error;
-  } cases[] = {
-      {400, R"({"error":{"code":400,"details":[{"reason":"API_KEY_INVALID"}]}})",
-       CloudError(CloudErrorKind::AuthFailed)},
-      {400, "key rejected: API_KEY_INVALID.", CloudError(CloudErrorKind::AuthFailed)},
-      {400, "", CloudError(CloudErrorKind::Malformed)},
-      {400, "api_key_invalid", CloudError(CloudErrorKind::Malformed)},
-      {400, R"({"error":{"status":"INVALID_ARGUMENT"}})", CloudError(CloudErrorKind::Malformed)},
-      {401, "", CloudError(CloudErrorKind::AuthFailed)},
-      {403, "", CloudError(CloudErrorKind::AuthFailed)},
-      {404, "", CloudError(CloudErrorKind::ModelUnavailable)},
-      {413, "", CloudError::too_large(20480)},
-      {429, "", CloudError(CloudErrorKind::RateLimited)},
-      {503, "", CloudError(CloudErrorKind::RateLimited)},
-      {504, "", CloudError(CloudErrorKind::Timeout)},
-      {500, "", CloudError::provider_error(500)},
-      {402, "", CloudError::provider_error(402)},
-      {418, "API_KEY_INVALID", CloudError::provider_error(418)},
-      {529, "", CloudError::provider_error(529)},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(classify_gemini_status(c.status, c.body), c.error) << c.status << c.body;
+  for (const auto& row : testing::gemini_status_rows()) {
+    EXPECT_EQ(classify_gemini_status(row.status, row.body), row.error) << row.status << " " << row.body;
+  }
 }
 
 TEST(GeminiClient, ReadsTheFirstCandidateRefusalsFirst) {
@@ -153,7 +133,7 @@ TEST(GeminiClient, ReadsTheFirstCandidateRefusalsFirst) {
            "usageMetadata":{"promptTokenCount":4294967296,"candidatesTokenCount":"9"}})",
        reply("x", "", UINT32_MAX, 0, false)},
   };
-  for (const auto& c : cases) EXPECT_EQ(read_gemini_answer(as_json(c.answer)), c.outcome) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(read_gemini_answer(parse_json(c.answer)), c.outcome) << c.name;
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "cloud_status_rows.h"
 #include "cloud_test_support.h"
 
 namespace nuvra {
 namespace {
 
 using testing::as_json;
+using testing::parse_json;
 using Outcome = std::expected<CloudReply, CloudError>;
 
 TEST(OpenAiClient, AnswersItsNameDefaultModelAndLimits) {
@@ -26,7 +28,7 @@ TEST(OpenAiClient, BodyWithoutAttachmentsSendsPlainTextContents) {
   request.model = " gpt-5.4-mini ";
   request.max_tokens = 5;
   request.messages.insert(request.messages.begin(), {{"first", CloudRole::User}, {"", CloudRole::Assistant}});
-  EXPECT_EQ(as_json(openai_request_body(request)), as_json(R"json({
+  EXPECT_EQ(as_json(openai_request_body(request)), parse_json(R"json({
     "model": " gpt-5.4-mini ",
     "messages": [
       {"role": "user", "content": "first"},
@@ -38,7 +40,7 @@ TEST(OpenAiClient, BodyWithoutAttachmentsSendsPlainTextContents) {
 }
 
 TEST(OpenAiClient, BodyPutsTheSystemTextFirstAndAttachmentsIntoTheFirstUserMessage) {
-  EXPECT_EQ(as_json(openai_request_body(testing::request_with_every_attachment())), as_json(R"json({
+  EXPECT_EQ(as_json(openai_request_body(testing::request_with_every_attachment())), parse_json(R"json({
     "model": "m",
     "messages": [
       {"role": "system", "content": "be brief"},
@@ -72,39 +74,9 @@ TEST(OpenAiClient, ErrorIdentifierPrefersATextTypeOverTheCode) {
 }
 
 TEST(OpenAiClient, StatusTable) {
-  const struct {
-    std::uint16_t status;
-    std::string_view body;
-    CloudError error;
-  } cases[] = {
-      {400, R"({"error":{"type":"model_not_found"}})", CloudError(CloudErrorKind::ModelUnavailable)},
-      {400, R"({"error":{"code":"model_not_found"}})", CloudError(CloudErrorKind::ModelUnavailable)},
-      {400, R"({"error":{"type":"invalid_request_error","code":"model_not_found"}})",
-       CloudError(CloudErrorKind::Malformed)},
-      {400, R"({"error":{"type":"content_policy_violation"}})", CloudError(CloudErrorKind::ContentRejected)},
-      {400, R"({"error":{"code":"content_policy_violation"}})", CloudError(CloudErrorKind::ContentRejected)},
-      {400, R"({"error":{"type":"Model_Not_Found"}})", CloudError(CloudErrorKind::Malformed)},
-      {400, R"({"error":{"type":"model_not_found "}})", CloudError(CloudErrorKind::Malformed)},
-      {400, "model_not_found", CloudError(CloudErrorKind::Malformed)},
-      {400, "", CloudError(CloudErrorKind::Malformed)},
-      {401, "", CloudError(CloudErrorKind::AuthFailed)},
-      {403, "", CloudError(CloudErrorKind::AuthFailed)},
-      {404, "", CloudError(CloudErrorKind::ModelUnavailable)},
-      {413, "", CloudError::too_large(8192)},
-      {429, R"({"error":{"type":"insufficient_quota"}})", CloudError(CloudErrorKind::QuotaExhausted)},
-      {429, R"({"error":{"code":"insufficient_quota"}})", CloudError(CloudErrorKind::QuotaExhausted)},
-      {429, R"({"error":{"type":"requests","code":"insufficient_quota"}})",
-       CloudError(CloudErrorKind::RateLimited)},
-      {429, R"({"error":{"type":"model_not_found"}})", CloudError(CloudErrorKind::RateLimited)},
-      {429, "", CloudError(CloudErrorKind::RateLimited)},
-      {500, "", CloudError::provider_error(500)},
-      {503, "", CloudError::provider_error(503)},
-      {504, "", CloudError::provider_error(504)},
-      {402, R"({"error":{"type":"insufficient_quota"}})", CloudError::provider_error(402)},
-      {529, "", CloudError::provider_error(529)},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(classify_openai_status(c.status, c.body), c.error) << c.status << c.body;
+  for (const auto& row : testing::openai_status_rows()) {
+    EXPECT_EQ(classify_openai_status(row.status, row.body), row.error) << row.status << " " << row.body;
+  }
 }
 
 TEST(OpenAiClient, ReadsTheFirstChoiceRefusalsFirst) {
@@ -140,7 +112,7 @@ TEST(OpenAiClient, ReadsTheFirstChoiceRefusalsFirst) {
            "usage":{"prompt_tokens":"30","completion_tokens":-1}})",
        reply("x", "", 0, 0, false)},
   };
-  for (const auto& c : cases) EXPECT_EQ(read_openai_answer(as_json(c.answer)), c.outcome) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(read_openai_answer(parse_json(c.answer)), c.outcome) << c.name;
 }
 
 }  // namespace
