@@ -1,5 +1,6 @@
 #include "anthropic_client.h"
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -119,13 +120,14 @@ std::expected<CloudReply, CloudError> AnthropicClient::complete(std::string_view
     return std::unexpected(checked.error());
   auto body = cloud_request_body_text(anthropic_request_body(request));
   if (!body) return std::unexpected(body.error());
-  const CloudProviderCall call{.provider_id = provider_id(),
-                               .url = cloud_endpoint_url(base_url_, "/v1/messages"),
-                               .key_headers = {{"x-api-key", std::string(api_key)},
-                                               {"anthropic-version", std::string(anthropic_api_version)}},
-                               .body = std::move(*body),
-                               .timeout = request.timeout};
-  return send_cloud_call(call, api_key, options_, classify_anthropic_status, read_anthropic_answer);
+  CloudProviderCall call{.provider_id = provider_id(),
+                         .url = cloud_endpoint_url(base_url_, "/v1/messages"),
+                         .key_headers = {{"x-api-key", std::string(api_key)},
+                                         {"anthropic-version", std::string(anthropic_api_version)}},
+                         .body = std::move(*body),
+                         .timeout = request.timeout};
+  return send_cloud_call(std::move(call), api_key, options_, classify_anthropic_status,
+                         read_anthropic_answer);
 }
 
 }  // namespace nuvra

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "json_error.h"
 #include "log_line.h"
@@ -43,12 +44,14 @@ std::string redacted_error_body(std::string_view body, std::string_view api_key)
 
 }  // namespace
 
-std::expected<CloudReply, CloudError> send_cloud_call(const CloudProviderCall& call, std::string_view api_key,
+std::expected<CloudReply, CloudError> send_cloud_call(CloudProviderCall call, std::string_view api_key,
                                                       const HttpClientOptions& options,
                                                       CloudStatusTable status_table,
                                                       CloudAnswerReader read_answer) {
-  HttpPostRequest post{
-      .url = call.url, .headers = call.key_headers, .body = call.body, .timeout = call.timeout};
+  HttpPostRequest post{.url = std::move(call.url),
+                       .headers = std::move(call.key_headers),
+                       .body = std::move(call.body),
+                       .timeout = call.timeout};
   post.headers.push_back({"content-type", "application/json"});
   // The transport reads a zero time-out as none at all; a request must still end within its own.
   post.timeout = std::max(post.timeout, std::chrono::milliseconds(1));

@@ -40,7 +40,7 @@ using CloudAnswerReader = std::expected<CloudReply, CloudError> (*)(const nlohma
 //     or whose transfer broke off, gives provider_error without status and the parse line
 //     "[kovi] {id} response was not valid JSON: {error}".
 // Every log line goes to standard error and has the API key, wherever it shows, replaced by "<key>".
-std::expected<CloudReply, CloudError> send_cloud_call(const CloudProviderCall& call, std::string_view api_key,
+std::expected<CloudReply, CloudError> send_cloud_call(CloudProviderCall call, std::string_view api_key,
                                                       const HttpClientOptions& options,
                                                       CloudStatusTable status_table,
                                                       CloudAnswerReader read_answer);

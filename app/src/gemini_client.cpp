@@ -108,12 +108,12 @@ std::expected<CloudReply, CloudError> GeminiClient::complete(std::string_view ap
     return std::unexpected(checked.error());
   auto body = cloud_request_body_text(gemini_request_body(request));
   if (!body) return std::unexpected(body.error());
-  const CloudProviderCall call{.provider_id = provider_id(),
-                               .url = gemini_request_url(base_url_, request.model),
-                               .key_headers = {{"x-goog-api-key", std::string(api_key)}},
-                               .body = std::move(*body),
-                               .timeout = request.timeout};
-  return send_cloud_call(call, api_key, options_, classify_gemini_status, read_gemini_answer);
+  CloudProviderCall call{.provider_id = provider_id(),
+                         .url = gemini_request_url(base_url_, request.model),
+                         .key_headers = {{"x-goog-api-key", std::string(api_key)}},
+                         .body = std::move(*body),
+                         .timeout = request.timeout};
+  return send_cloud_call(std::move(call), api_key, options_, classify_gemini_status, read_gemini_answer);
 }
 
 }  // namespace nuvra

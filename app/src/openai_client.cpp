@@ -1,5 +1,6 @@
 #include "openai_client.h"
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -118,12 +119,12 @@ std::expected<CloudReply, CloudError> OpenAiClient::complete(std::string_view ap
     return std::unexpected(checked.error());
   auto body = cloud_request_body_text(openai_request_body(request));
   if (!body) return std::unexpected(body.error());
-  const CloudProviderCall call{.provider_id = provider_id(),
-                               .url = cloud_endpoint_url(base_url_, "/v1/chat/completions"),
-                               .key_headers = {{"authorization", "Bearer " + std::string(api_key)}},
-                               .body = std::move(*body),
-                               .timeout = request.timeout};
-  return send_cloud_call(call, api_key, options_, classify_openai_status, read_openai_answer);
+  CloudProviderCall call{.provider_id = provider_id(),
+                         .url = cloud_endpoint_url(base_url_, "/v1/chat/completions"),
+                         .key_headers = {{"authorization", "Bearer " + std::string(api_key)}},
+                         .body = std::move(*body),
+                         .timeout = request.timeout};
+  return send_cloud_call(std::move(call), api_key, options_, classify_openai_status, read_openai_answer);
 }
 
 }  // namespace nuvra
