@@ -409,11 +409,10 @@ TEST(CloudClientsLoopback, TheKeyNeverReachesALogLine) {
   // A key of no known shape, which only the client itself can recognise, quoted back in every way a
   // service or the transport could.
   const std::string key = "nuvra-secret 42";
-  const std::string json_key = "nuvra-secret 42";
   const ScriptedProvider::Answer answers[] = {
       {.status = 401, .body = "invalid key: " + key},
       {.status = 400,
-       .body = R"({"error":{"type":"invalid_request_error","message":"key )" + json_key + R"( is bad"}})"},
+       .body = R"({"error":{"type":"invalid_request_error","message":"key )" + key + R"( is bad"}})"},
       {.status = 500, .body = std::string(190, 'a') + key},  // would be cut in the middle of the key
       {.status = 200, .body = key},
       {.status = 200, .body = "{\"" + key + "\":1,\"" + key + "\":2}"},
@@ -431,7 +430,7 @@ TEST(CloudClientsLoopback, TheKeyNeverReachesALogLine) {
     logs += complete_logged(*client, testing::user_request("x"), key + "\r\nx-extra: 1").log;
     SCOPED_TRACE(logs);
     EXPECT_EQ(std::count(logs.begin(), logs.end(), '\n'), std::ssize(answers) + 1);
-    EXPECT_EQ(logs.find("nuvra-secret"), std::string::npos);
+    EXPECT_EQ(logs.find("nuvra-"), std::string::npos);
     EXPECT_EQ(logs.find("secret 42"), std::string::npos);
     EXPECT_EQ(server.requests().size(), std::size(answers));
   }
