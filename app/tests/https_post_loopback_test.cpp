@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <thread>
 
 #include "https_post.h"
 #include "loopback_http_server.h"
+#include "temporary_folder.h"
+#include "test_certificate_authority.h"
 
 namespace nuvra {
 namespace {
@@ -113,6 +117,61 @@ TEST(HttpsPost, ABodyCutOffAfterTheStatusIsAResponseWithABodyError) {
   EXPECT_EQ(answer->status, 200);
   EXPECT_EQ(answer->body, R"({"text":"h)");
   EXPECT_TRUE(answer->body_error.has_value());
+}
+
+// A TLS server on 127.0.0.1 with the given certificate, answering "secure".
+std::unique_ptr<LoopbackHttpServer> tls_server(const testing::TestCertificate& certificate) {
+  auto server = std::make_unique<httplib::SSLServer>(certificate.certificate.get(), certificate.key.get());
+  EXPECT_TRUE(server->is_valid());
+  return std::make_unique<LoopbackHttpServer>(
+      [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("secure", "text/plain");
+      },
+      std::move(server), "https");
+}
+
+TEST(HttpsPost, TrustsOnlyCertificatesItCanVerify) {
+  testing::TemporaryFolder folder;
+  testing::TestCertificateAuthority trusted("nuvra test authority");
+  testing::TestCertificateAuthority stranger("another authority");
+  const std::filesystem::path trusted_ca = folder / "trusted.pem";
+  const std::filesystem::path stranger_ca = folder / "stranger.pem";
+  trusted.write_pem(trusted_ca);
+  stranger.write_pem(stranger_ca);
+  const testing::TestCertificate for_loopback = trusted.issue_server_certificate("IP:127.0.0.1");
+  const testing::TestCertificate for_another_host = trusted.issue_server_certificate("DNS:api.example.com");
+  const testing::TestCertificate from_stranger = stranger.issue_server_certificate("IP:127.0.0.1");
+
+  struct Case {
+    const char* name;
+    const testing::TestCertificate& certificate;
+    std::string ca_file;
+    bool answers;
+  };
+  const Case cases[] = {
+      {"signed by the trusted authority", for_loopback, trusted_ca, true},
+      {"signed by an authority the client does not trust", from_stranger, trusted_ca, false},
+      {"the test authority is in no system trust store", for_loopback, "", false},
+      {"trusted, but issued for another host", for_another_host, trusted_ca, false},
+      {"trusting only another authority", for_loopback, stranger_ca, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto server = tls_server(c.certificate);
+    const auto answer =
+        https_post(post_to(server->base_url() + "/v1/messages"), HttpClientOptions{.ca_file = c.ca_file});
+    if (c.answers) {
+      ASSERT_TRUE(answer.has_value()) << answer.error().text;
+      EXPECT_EQ(answer->status, 200);
+      EXPECT_EQ(answer->body, "secure");
+      EXPECT_EQ(server->requests().size(), 1u);
+    } else {
+      ASSERT_FALSE(answer.has_value());
+      EXPECT_EQ(answer.error().kind, HttpFailureKind::Network);
+      EXPECT_FALSE(answer.error().text.empty());
+      EXPECT_TRUE(server->requests().empty());
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "cloud_request_content.h"
+
+#include "json_writer.h"
+
+namespace nuvra {
+
+std::string cloud_endpoint_url(std::string_view base_url, std::string_view path) {
+  while (base_url.ends_with('/')) base_url.remove_suffix(1);
+  std::string url(base_url);
+  url += path;
+  return url;
+}
+
+std::optional<std::size_t> first_user_message_index(const CloudRequest& request) {
+  for (std::size_t i = 0; i < request.messages.size(); ++i) {
+    if (request.messages[i].role == CloudRole::User) return i;
+  }
+  return std::nullopt;
+}
+
+std::string cloud_document_wrapper(std::string_view name, std::string_view text) {
+  std::string wrapped = "<document name=\"";
+  for (char c : name) {
+    switch (c) {
+      case '&': wrapped += "&amp;"; break;
+      case '"': wrapped += "&quot;"; break;
+      case '<': wrapped += "&lt;"; break;
+      case '>': wrapped += "&gt;"; break;
+      default: wrapped += c;
+    }
+  }
+  wrapped += "\">\n";
+  wrapped += text;
+  wrapped += "\n</document>";
+  return wrapped;
+}
+
+std::expected<std::string, CloudError> cloud_request_body_text(const nlohmann::ordered_json& body) {
+  auto text = write_json_compact(body);
+  if (!text) return std::unexpected(CloudError{CloudErrorKind::Malformed});
+  return std::move(*text);
+}
+
+}  // namespace nuvra
