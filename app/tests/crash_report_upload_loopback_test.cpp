@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "../../core/tests/temporary_folder.h"
 #include "crash_report_upload.h"
 #include "loopback_http_server.h"
+#include "temporary_folder.h"
 
 namespace nuvra {
 namespace {

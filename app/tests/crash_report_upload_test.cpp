@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "../../core/tests/temporary_folder.h"
+#include "temporary_folder.h"
 
 namespace nuvra {
 namespace {

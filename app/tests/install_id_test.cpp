@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "../../core/tests/temporary_folder.h"
+#include "temporary_folder.h"
 
 namespace nuvra {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../../core/tests/temporary_folder.h"
+#include "temporary_folder.h"
 
 namespace nuvra {
 namespace {

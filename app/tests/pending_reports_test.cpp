@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "../../core/tests/environment_guard.h"
-#include "../../core/tests/temporary_folder.h"
+#include "environment_guard.h"
 #include "installed_memory.h"
 #include "os_version.h"
+#include "temporary_folder.h"
 
 namespace nuvra {
 namespace {
