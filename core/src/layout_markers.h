@@ -89,8 +89,9 @@ LayoutRepairResult repair_layout_marker_mismatch(std::string_view input, std::st
                                                  const LayoutRepairCall& repair);
 
 // Rewrites `text` with `repair` so that the answer keeps the text's markers: the whole text first;
-// when that loses more than half of them, each stretch between markers on its own; otherwise the
-// two halves around the middle marker, each again by this rule.
+// when the answer holds another number of markers and the text has only one, or the answer kept
+// fewer than half of them, each stretch between markers on its own; otherwise the two halves
+// around the middle marker, each again by this rule.
 LayoutRepairResult repair_layout_markers(std::string_view text, const LayoutRepairCall& repair);
 
 // Rewrites each non-blank stretch between markers on its own and puts the markers back between the

@@ -215,6 +215,14 @@ TEST(RepairLayoutMarkers, RepairsEachSegmentWhenOneMarkerIsLost) {
   EXPECT_EQ(repair.asked, (std::vector<std::string>{"hello [[NL]] world", "hello", "world"}));
 }
 
+TEST(RepairLayoutMarkers, RepairsEachSegmentWhenAMarkerIsAddedToASingleOne) {
+  // Splitting around the only marker would hand the same text back to this rule without end.
+  ScriptedRepair repair({"Hello [[NL]] there [[NL]] world.", "Hello.", "World."});
+  EXPECT_EQ(repair_layout_markers("hello [[NL]] world", repair.call()), "Hello. [[NL]] World.");
+  EXPECT_EQ(repair.asked, (std::vector<std::string>{"hello [[NL]] world", "hello", "world"}));
+  EXPECT_TRUE(repair.finished());
+}
+
 TEST(RepairLayoutMarkers, RepairsEachSegmentWhenMoreThanHalfAreLost) {
   ScriptedRepair repair({"A [[NP]] b c d e", "A.", "B.", "C.", "D.", "E."});
   EXPECT_EQ(repair_layout_markers("a [[NP]] b [[NL]] c [[NL]] d [[NP]] e", repair.call()),
