@@ -40,7 +40,8 @@ WavContent read_wav(const std::filesystem::path& path) {
   std::memcpy(&content.sample_rate, bytes.data() + 24, 4);
   std::memcpy(&content.data_bytes, bytes.data() + 54, 4);
   content.samples.resize((bytes.size() - 58) / 4);
-  std::memcpy(content.samples.data(), bytes.data() + 58, content.samples.size() * 4);
+  if (!content.samples.empty())
+    std::memcpy(content.samples.data(), bytes.data() + 58, content.samples.size() * 4);
   return content;
 }
 
