@@ -1,5 +1,5 @@
 // nuvra-make-test-model llama   --out PATH [--shape tiny|half-billion] [--forced-piece PIECE]... [--seed N]
-// nuvra-make-test-model whisper --out PATH [--shape tiny|base] [--seed N]
+// nuvra-make-test-model whisper --out PATH [--shape tiny|base] [--seed N] [--quiet]
 // Writes an engine model with random weights: tiny shapes for tests, real shapes for benchmarks.
 #include <charconv>
 #include <cstdio>
@@ -19,7 +19,7 @@ int usage(const std::string& problem) {
   std::fprintf(stderr,
                "%s%s\nusage: nuvra-make-test-model llama --out PATH [--shape tiny|half-billion] "
                "[--forced-piece PIECE]... [--seed N]\n"
-               "       nuvra-make-test-model whisper --out PATH [--shape tiny|base] [--seed N]\n",
+               "       nuvra-make-test-model whisper --out PATH [--shape tiny|base] [--seed N] [--quiet]\n",
                log_prefix, problem.c_str());
   return 2;
 }
@@ -41,6 +41,10 @@ struct Request {
 std::string parse_flags(int argc, char** argv, Request& request) {
   for (int i = 2; i < argc; ++i) {
     const std::string flag = argv[i];
+    if (!request.llama && flag == "--quiet") {
+      request.whisper_options.quiet = true;
+      continue;
+    }
     const bool known = flag == "--out" || flag == "--shape" || flag == "--seed" ||
                        (request.llama && flag == "--forced-piece");
     if (!known) return "unknown argument " + flag;

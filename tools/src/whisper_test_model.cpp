@@ -8,7 +8,9 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "generated_file.h"
@@ -52,11 +54,15 @@ WhisperShape shape_of(WhisperTestModelShape shape) {
 enum class ElementType : std::int32_t { F32 = 0, F16 = 1 };
 enum class Fill { Random, Ones, Zeros };
 
+// Whisper's end-of-text token in the English-only vocabulary.
+constexpr std::int32_t end_of_text_token = 50256;
+
 struct TensorSpec {
   std::string name;
   std::vector<std::int32_t> ne;  // ggml order: the fastest-varying dimension first
   ElementType type;
   Fill fill;
+  std::vector<std::pair<std::size_t, float>> set_values{};  // element index, value: after the fill
 };
 
 // Names and shapes as the loader expects them; it requires every one of them, in any order.
@@ -102,13 +108,19 @@ class TensorList {
     if (cross_attention) attention(prefix + ".cross_attn", width);
   }
 
-  const std::vector<TensorSpec>& specs() const { return specs_; }
+  std::vector<TensorSpec>& specs() { return specs_; }
+
+  TensorSpec& find(const std::string& name) {
+    for (TensorSpec& spec : specs_)
+      if (spec.name == name) return spec;
+    throw std::logic_error("no tensor " + name);
+  }
 
  private:
   std::vector<TensorSpec> specs_;
 };
 
-std::vector<TensorSpec> tensors_of(const WhisperShape& shape) {
+std::vector<TensorSpec> tensors_of(const WhisperShape& shape, bool quiet) {
   TensorList list;
   const std::int32_t audio = shape.audio_width;
   list.add("encoder.positional_embedding", {audio, shape.audio_context}, ElementType::F32, Fill::Random);
@@ -127,6 +139,15 @@ std::vector<TensorSpec> tensors_of(const WhisperShape& shape) {
   list.layer_norm("decoder.ln", text);
   for (int layer = 0; layer < shape.text_layers; ++layer) {
     list.block("decoder.blocks." + std::to_string(layer), text, true);
+  }
+  if (quiet) {
+    // The output logits are the token embedding times the final layer norm's output. A norm with
+    // weight 0 and bias (1, 0, 0, ...) outputs that bias whatever comes in, so each token's logit is
+    // its embedding's first value: end-of-text gets 10, every other token about 0.02.
+    list.find("decoder.ln.weight").fill = Fill::Zeros;
+    list.find("decoder.ln.bias").set_values = {{0, 1.0f}};
+    list.find("decoder.token_embedding.weight").set_values = {
+        {static_cast<std::size_t>(end_of_text_token) * static_cast<std::size_t>(text), 10.0f}};
   }
   return list.specs();
 }
@@ -201,6 +222,9 @@ class ModelFileWriter {
     for (std::size_t done = 0; done < elements && out_; done += chunk) {
       values_.resize(std::min(chunk, elements - done));
       fill(spec.fill);
+      for (const auto& [index, value] : spec.set_values) {
+        if (index >= done && index < done + values_.size()) values_[index - done] = value;
+      }
       if (spec.type == ElementType::F16) {
         halves_.resize(values_.size());
         ggml_fp32_to_fp16_row(values_.data(), halves_.data(), static_cast<std::int64_t>(values_.size()));
@@ -245,7 +269,7 @@ std::expected<void, std::string> write_model_file(std::ofstream& out, const std:
   writer.header(shape);
   writer.mel_filter_bank();
   writer.vocabulary();
-  for (const TensorSpec& spec : tensors_of(shape)) {
+  for (const TensorSpec& spec : tensors_of(shape, options.quiet)) {
     writer.tensor(spec);
     // A failed stream stays failed and later writes leave errno alone: it still holds the cause.
     if (!out) return std::unexpected(failure("could not write", path, errno));

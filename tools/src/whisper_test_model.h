@@ -17,6 +17,11 @@ enum class WhisperTestModelShape {
 struct WhisperTestModelOptions {
   WhisperTestModelShape shape = WhisperTestModelShape::Tiny;
   std::uint32_t seed = 42;
+  // The decoder answers end-of-text as soon as the library lets it (after the first timestamp), so a
+  // decode with the program's own parameters (no token limit, temperature fallback) ends after two
+  // tokens instead of filling the context with noise, several times over. The encoder works as
+  // usual: what such a model costs is the encoder's cost.
+  bool quiet = false;
 };
 
 // Writes a whisper model in whisper.cpp's ggml file format with random weights drawn from `seed`:

@@ -79,6 +79,27 @@ TEST_F(WhisperTestModel, TranscribesASecondOfSilence) {
   EXPECT_GE(whisper_full_n_segments(context.get()), 1);
 }
 
+TEST_F(WhisperTestModel, TheQuietModelEndsEveryDecodeAfterItsFirstTimestamp) {
+  auto context_parameters = whisper_context_default_params();
+  context_parameters.use_gpu = false;
+  const WhisperPtr context(
+      whisper_init_from_file_with_params(NUVRA_TEST_MODELS_DIR "/tiny-whisper-quiet.bin", context_parameters),
+      whisper_free);
+  ASSERT_NE(context, nullptr);
+
+  // No token limit and the temperature fallback on: the plain model would fill the context.
+  auto parameters = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
+  parameters.n_threads = 2;
+  parameters.language = "en";
+  parameters.print_progress = false;
+  const std::vector<float> silence(3 * WHISPER_SAMPLE_RATE, 0.0f);
+  ASSERT_EQ(whisper_full(context.get(), parameters, silence.data(), static_cast<int>(silence.size())), 0);
+  int tokens = 0;
+  for (int i = 0; i < whisper_full_n_segments(context.get()); ++i)
+    tokens += whisper_full_n_tokens(context.get(), i);
+  EXPECT_LE(tokens, 2);
+}
+
 TEST_F(WhisperTestModel, SameOptionsGiveTheSameBytesAndAnotherSeedOthers) {
   const auto first = folder_ / "first.bin";
   const auto second = folder_ / "second.bin";
