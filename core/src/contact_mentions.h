@@ -15,8 +15,6 @@ namespace nuvra {
 struct ContactMention {
   ContactEntry contact;  // a copy of the matched contact
   std::string message;   // what follows the name; may be empty
-
-  friend bool operator==(const ContactMention&, const ContactMention&) = default;
 };
 
 // The comparison form of a name or a spoken text: trimmed, lower-cased, the Spanish and common

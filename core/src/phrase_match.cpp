@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "ascii_case.h"
 #include "unicode_properties.h"
 #include "utf8.h"
 #include "utterance_words.h"
@@ -84,7 +85,7 @@ auto with_match_word(std::string_view token, Use&& use) {
       if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
         buffer[length++] = c;
       } else if (c >= 'A' && c <= 'Z') {
-        buffer[length++] = static_cast<char>(c - 'A' + 'a');
+        buffer[length++] = ascii_lower(c);
       } else if (static_cast<unsigned char>(c) >= 0x80) {
         ascii = false;
         break;
@@ -102,22 +103,6 @@ auto with_match_word(std::string_view token, Use&& use) {
 // Two adjacent match words. A collision only lets a phrase through that then fails to match.
 std::uint64_t pair_hash(std::uint64_t first, std::uint64_t second) {
   return (first * 0x9E3779B97F4A7C15) ^ (second + 0x632BE59BD9B4E019 + (first << 6) + (first >> 2));
-}
-
-// Where the first piece of a text that does not begin with white space ends.
-std::size_t piece_end(std::string_view text) {
-  for (std::size_t offset = 0; offset < text.size(); ++offset) {
-    const auto byte = static_cast<unsigned char>(text[offset]);
-    if (byte >= 0x80) {
-      // Beyond ASCII, white space is looked up character by character.
-      for (const Utf8Char& c : Utf8Chars(text.substr(offset))) {
-        if (is_white_space(c.code_point)) return offset + c.offset;
-      }
-      return text.size();
-    }
-    if (byte == ' ' || (byte >= '\t' && byte <= '\r')) return offset;
-  }
-  return text.size();
 }
 
 // The trailing run of non-alphanumeric characters of a token; the whole token when it has none.
@@ -220,11 +205,11 @@ PhraseText::PhraseText(std::string_view text) : text_(text), tokens_(split_at_wh
 bool PhraseText::may_match(std::string_view phrase) const {
   const std::string_view rest = trim_leading_white_space(phrase);
   if (rest.empty()) return false;  // no words
-  const std::size_t first_end = piece_end(rest);
+  const std::size_t first_end = find_white_space(rest);
   const std::uint64_t first = with_match_word(rest.substr(0, first_end), word_hash);
   const std::string_view after = trim_leading_white_space(rest.substr(first_end));
   if (after.empty()) return std::ranges::binary_search(sorted_hashes_, first);
-  const std::uint64_t second = with_match_word(after.substr(0, piece_end(after)), word_hash);
+  const std::uint64_t second = with_match_word(after.substr(0, find_white_space(after)), word_hash);
   return std::ranges::binary_search(sorted_pair_hashes_, pair_hash(first, second));
 }
 

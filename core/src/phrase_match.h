@@ -17,8 +17,6 @@ namespace nuvra {
 struct PhrasePattern {
   std::vector<std::string> words;
   std::string replacement;
-
-  friend bool operator==(const PhrasePattern&, const PhrasePattern&) = default;
 };
 
 // The match word of one token: its alphanumeric characters in order, lower-cased; a whole number word

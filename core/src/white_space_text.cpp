@@ -45,6 +45,15 @@ std::string_view trim_trailing_white_space(std::string_view text) {
   return text.substr(0, end);
 }
 
+std::size_t find_white_space(std::string_view text) {
+  for (std::size_t offset = 0; offset < text.size();) {
+    const CharClass c = char_at(text, offset);
+    if (c.white) return offset;
+    offset += c.size;
+  }
+  return text.size();
+}
+
 std::vector<std::string_view> split_at_white_space(std::string_view text) {
   std::vector<std::string_view> pieces;
   std::size_t start = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,10 @@ namespace nuvra {
 std::string_view trim_white_space(std::string_view text);
 std::string_view trim_leading_white_space(std::string_view text);
 std::string_view trim_trailing_white_space(std::string_view text);
+
+// The byte offset of the first white-space character, or the text's size when there is none: where
+// the first piece of a text that does not begin with white space ends.
+std::size_t find_white_space(std::string_view text);
 
 // The pieces between runs of white space, in order; empty pieces are dropped, so a text of white
 // space only gives none.

@@ -88,6 +88,7 @@ TEST(MatchContactMention, FindsTheNamedContactAndTheMessage) {
        "Mary-Jane, hola",
        "mj",
        "hola"},
+      {"a hyphen inside the name, found by its prefix", {contact("Mary-Jane", "mj")}, "Mary-Jane,", "mj", ""},
       {"a hyphenated name spoken without its hyphen",
        {contact("Mary-Jane", "mj")},
        "maryjane hola",
@@ -149,6 +150,13 @@ TEST(MatchContactMention, ACommaFormRefusedByTheFilterFallsBackToThePrefixForm) 
   ASSERT_TRUE(mention);
   EXPECT_EQ(mention->contact, contacts[1]);
   EXPECT_EQ(mention->message, "hola");
+
+  // The name is measured in characters of the text, so its hyphen does not cut it short.
+  const std::vector<ContactEntry> hyphenated = {contact("MaryJane"), contact("Mary-Jane", "mj@x.es")};
+  const auto hyphen = match_contact_mention_with_email(hyphenated, "Mary-Jane, hola");
+  ASSERT_TRUE(hyphen);
+  EXPECT_EQ(hyphen->contact, hyphenated[1]);
+  EXPECT_EQ(hyphen->message, "hola");
 }
 
 TEST(IsPlausibleEmail, NeedsOneAtSignADottedDomainAndNoBlanksOrControls) {

@@ -36,6 +36,26 @@ TEST(WhiteSpaceText, SplitsAtRunsOfUnicodeWhiteSpace) {
   }
 }
 
+TEST(WhiteSpaceText, FindsTheFirstWhiteSpaceCharacter) {
+  struct Case {
+    std::string text;
+    std::size_t offset;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"kovi", 4},
+      {"Kovi,\tenter", 5},
+      {"señor\u00A0x", 6},
+      {"a\u200Bb\u3000c", 5},
+      {"\xE2\x82 x", 2},
+      {"a\x1F"
+       "b",
+       3},
+      {" a", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(find_white_space(c.text), c.offset) << c.text;
+}
+
 TEST(WhiteSpaceText, PiecesAreSlicesOfTheInput) {
   const std::string text = "\u3000hola  mundo";
   const std::vector<std::string_view> pieces = split_at_white_space(text);
