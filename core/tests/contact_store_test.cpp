@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "store_file_test.h"
 #include "store_status.h"
 #include "temporary_folder.h"
 #include "test_data_key.h"
@@ -55,20 +56,9 @@ TEST(ContactStoreJson, ReadsAbsentAndNullAsNoneAndRequiresTheName) {
   EXPECT_FALSE(deserialize_contact_store("{}"));
 }
 
-class ContactStoreFile : public ::testing::Test {
+class ContactStoreFile : public testing::StoreFileTest {
  protected:
-  void SetUp() override {
-    testing::install_test_data_key();
-    reset_status();
-  }
-  void TearDown() override { reset_status(); }
-  static void reset_status() {
-    unlock_store("contacts");
-    clear_store_notices("contacts");
-  }
-
-  TemporaryFolder folder;
-  std::filesystem::path path = folder / "contacts.json";
+  ContactStoreFile() : StoreFileTest("contacts", "contacts.json") {}
 };
 
 TEST_F(ContactStoreFile, SavedStoreOpensBackAndAnUnparsableOneOpensEmpty) {

@@ -7,6 +7,7 @@
 
 #include "phrase_match.h"
 #include "snippet_store.h"
+#include "store_file_test.h"
 #include "store_status.h"
 #include "temporary_folder.h"
 #include "test_data_key.h"
@@ -164,20 +165,9 @@ TEST(DictionaryStoreJson, ReadsDefaultsAndRefusesWhatTheWriterNeverWrites) {
   for (const char* text : refused) EXPECT_FALSE(deserialize_dictionary_store(text)) << text;
 }
 
-class DictionaryStoreFile : public ::testing::Test {
+class DictionaryStoreFile : public testing::StoreFileTest {
  protected:
-  void SetUp() override {
-    testing::install_test_data_key();
-    reset_status();
-  }
-  void TearDown() override { reset_status(); }
-  static void reset_status() {
-    unlock_store("dictionary");
-    clear_store_notices("dictionary");
-  }
-
-  TemporaryFolder folder;
-  std::filesystem::path path = folder / "dictionary.json";
+  DictionaryStoreFile() : StoreFileTest("dictionary", "dictionary.json") {}
 };
 
 TEST_F(DictionaryStoreFile, SavedStoreOpensBack) {

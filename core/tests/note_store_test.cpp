@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "store_file_test.h"
 #include "store_status.h"
 #include "temporary_folder.h"
 #include "test_data_key.h"
@@ -109,20 +110,9 @@ TEST(NoteStoreJson, ReadsDefaultsAndRefusesBadValues) {
   for (const char* text : refused) EXPECT_FALSE(deserialize_note_store(text)) << text;
 }
 
-class NoteStoreFile : public ::testing::Test {
+class NoteStoreFile : public testing::StoreFileTest {
  protected:
-  void SetUp() override {
-    testing::install_test_data_key();
-    reset_status();
-  }
-  void TearDown() override { reset_status(); }
-  static void reset_status() {
-    unlock_store("notes");
-    clear_store_notices("notes");
-  }
-
-  TemporaryFolder folder;
-  std::filesystem::path path = folder / "canvas.json";
+  NoteStoreFile() : StoreFileTest("notes", "canvas.json") {}
 };
 
 TEST_F(NoteStoreFile, SavedStoreOpensBackAndOneBadNoteEmptiesTheStore) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "store_file_test.h"
 #include "store_status.h"
 #include "temporary_folder.h"
 #include "test_data_key.h"
@@ -27,21 +28,9 @@ std::vector<std::string> settings_notices() {
   return messages;
 }
 
-// "settings" is one name in the process-wide sets: each test starts and ends with it clean.
-class SettingsStore : public ::testing::Test {
+class SettingsStore : public testing::StoreFileTest {
  protected:
-  void SetUp() override {
-    testing::install_test_data_key();
-    reset_status();
-  }
-  void TearDown() override { reset_status(); }
-  static void reset_status() {
-    unlock_store("settings");
-    clear_store_notices("settings");
-  }
-
-  TemporaryFolder folder;
-  std::filesystem::path path = folder / "settings.json";
+  SettingsStore() : StoreFileTest("settings", "settings.json") {}
 };
 
 TEST_F(SettingsStore, MissingFileGivesTheDefaultsAndIsNotCreated) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "store_file_test.h"
 #include "store_status.h"
 #include "temporary_folder.h"
 #include "test_data_key.h"
@@ -85,20 +86,9 @@ TEST(SnippetStoreJson, WritesBothKeysAndRequiresThem) {
   EXPECT_FALSE(deserialize_snippet_store("{}"));
 }
 
-class SnippetStoreFile : public ::testing::Test {
+class SnippetStoreFile : public testing::StoreFileTest {
  protected:
-  void SetUp() override {
-    testing::install_test_data_key();
-    reset_status();
-  }
-  void TearDown() override { reset_status(); }
-  static void reset_status() {
-    unlock_store("snippets");
-    clear_store_notices("snippets");
-  }
-
-  TemporaryFolder folder;
-  std::filesystem::path path = folder / "snippets.json";
+  SnippetStoreFile() : StoreFileTest("snippets", "snippets.json") {}
 };
 
 TEST_F(SnippetStoreFile, SavedStoreOpensBackAndAnUnparsableOneOpensEmpty) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "store_file_test.h"
 #include "store_status.h"
 #include "temporary_folder.h"
 #include "test_data_key.h"
@@ -35,20 +36,9 @@ TEST(UsageInsightsStateJson, ReadsAbsentAndNullAsNoMonth) {
   EXPECT_FALSE(deserialize_usage_insights_state(R"({"last_sent_month": "a", "last_sent_month": "b"})"));
 }
 
-class UsageInsightsStoreFile : public ::testing::Test {
+class UsageInsightsStoreFile : public testing::StoreFileTest {
  protected:
-  void SetUp() override {
-    testing::install_test_data_key();
-    reset_status();
-  }
-  void TearDown() override { reset_status(); }
-  static void reset_status() {
-    unlock_store("usage_insights");
-    clear_store_notices("usage_insights");
-  }
-
-  TemporaryFolder folder;
-  std::filesystem::path path = folder / "usage_insights.json";
+  UsageInsightsStoreFile() : StoreFileTest("usage_insights", "usage_insights.json") {}
 };
 
 TEST_F(UsageInsightsStoreFile, SavedStateOpensBackAndALegacyNullIsSealed) {
