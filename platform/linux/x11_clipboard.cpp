@@ -442,9 +442,11 @@ class X11Clipboard final : public Clipboard {
         commands.swap(commands_);
       }
       for (auto& command : commands) command();
-      drain_events();
       drop_stale_transfers();
-      XFlush(display);
+      // Last before sleeping: XPending sends what is buffered and takes in every event that has
+      // arrived. Any Xlib call after it (XFlush included) may read an event into Xlib's queue, where
+      // poll cannot see it, and the event would wait for the next wake-up.
+      drain_events();
       if (poll(fds, 2, 1000) < 0 && errno != EINTR) {
         write_log_line(stderr,
                        std::string("[kovi] clipboard: owner thread stopped: ") + std::strerror(errno));

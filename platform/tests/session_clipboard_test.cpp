@@ -153,9 +153,13 @@ TEST_F(SessionClipboard, LargeTextsArriveWhole) {
   while (large.size() < 3'000'000) large += "Line " + std::to_string(large.size()) + " · ñ ✓\n";
   ASSERT_TRUE(off_the_loop([&] { return clipboard->write_text(large); }));
 
-  const auto read = read_clipboard();
-  ASSERT_TRUE(read);
-  EXPECT_TRUE(*read == large) << "read " << read->size() << " bytes of " << large.size();
+  // Every piece must go out as soon as the previous one is taken, so reading the text again and again
+  // never waits out a piece's time limit.
+  for (int round = 0; round < 5; ++round) {
+    const auto read = read_clipboard();
+    ASSERT_TRUE(read) << "round " << round << ": " << clipboard_error_text(read.error());
+    EXPECT_TRUE(*read == large) << "read " << read->size() << " bytes of " << large.size();
+  }
 
   gchar* seen_by_gtk = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
   ASSERT_NE(seen_by_gtk, nullptr);
