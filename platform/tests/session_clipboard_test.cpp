@@ -65,7 +65,8 @@ class SessionClipboard : public ::testing::Test {
     synthetic_input = std::move(*input);
     keyboard = std::make_unique<SyntheticKeyboard>(
         *synthetic_input, *clipboard, clock, own_input, [this](std::string, ThreadBody body) {
-          restore_threads.emplace_back([this, body = std::move(body)]() mutable {
+          restore_threads.emplace_back([this, go = restores_released, body = std::move(body)]() mutable {
+            go.wait();
             body();
             ++restores_done;
           });
@@ -73,6 +74,7 @@ class SessionClipboard : public ::testing::Test {
   }
 
   void TearDown() override {
+    release_restores();
     for (auto& thread : restore_threads) thread.join();
     keyboard.reset();
     if (window != nullptr) gtk_widget_destroy(window);
@@ -103,11 +105,23 @@ class SessionClipboard : public ::testing::Test {
 
   std::string entry_text() const { return gtk_entry_get_text(GTK_ENTRY(entry)); }
 
+  // A restore waits its second and a half only from here on, so that what a test does right after a
+  // paste happens before the restore however slowly the machine runs.
+  void release_restores() {
+    if (!released) {
+      released = true;
+      release_promise.set_value();
+    }
+  }
+
   SystemClock clock;
   OwnInputWindow own_input{clock};
   std::unique_ptr<Clipboard> clipboard;
   std::unique_ptr<SyntheticInput> synthetic_input;
   std::unique_ptr<SyntheticKeyboard> keyboard;
+  std::promise<void> release_promise;
+  std::shared_future<void> restores_released = release_promise.get_future().share();
+  bool released = false;
   std::vector<std::thread> restore_threads;
   std::atomic<int> restores_done{0};
   GtkWidget* window = nullptr;
@@ -182,6 +196,7 @@ TEST_F(SessionClipboard, PasteTypesTheTextIntoTheEntryAndBringsTheOldClipboardBa
   ASSERT_TRUE(pump_until([&] { return entry_text() == text; })) << "entry holds \"" << entry_text() << "\"";
   EXPECT_EQ(read_clipboard(), text);
 
+  release_restores();
   ASSERT_TRUE(pump_until([&] { return restores_done == 1; }));
   EXPECT_EQ(read_clipboard(), "the user's own text ✓");
   EXPECT_EQ(entry_text(), text);
@@ -195,6 +210,7 @@ TEST_F(SessionClipboard, ACopyMadeRightAfterAPasteSurvives) {
   ASSERT_TRUE(pump_until([&] { return entry_text() == "dictated words"; }));
   user_copies("copied within the second and a half");
 
+  release_restores();
   ASSERT_TRUE(pump_until([&] { return restores_done == 1; }));
   EXPECT_EQ(read_clipboard(), "copied within the second and a half");
 }
