@@ -349,6 +349,13 @@ class X11Clipboard final : public Clipboard {
 
   void send_data(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> data) {
     Display* display = owner_.get();
+    // A requestor that asks again on the same property has given the earlier transfer up: its
+    // deletions from now on belong to the new answer.
+    for (auto earlier = transfers_.begin(); earlier != transfers_.end();) {
+      const auto next = std::next(earlier);
+      if (earlier->requestor == requestor && earlier->property == property) finish_transfer(earlier);
+      earlier = next;
+    }
     if (data->size() <= chunk_bytes_) {
       XChangeProperty(display, requestor, property, type, 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(data->data()), static_cast<int>(data->size()));

@@ -1,16 +1,20 @@
 // The clipboard and the engine's paste on the session's X server, with a GTK text entry of the test's
 // own as the application the user works in: text goes through the CLIPBOARD selection both ways
-// (large texts included), pasting puts exactly the text into the entry and the user's clipboard
-// comes back afterwards unless the user copied something meanwhile, and the entry's selection can be
-// read with Ctrl+C.
+// (large texts included, also to a program that gave an earlier transfer up), pasting puts exactly the text
+// into the entry and the user's clipboard comes back afterwards unless the user copied something meanwhile,
+// and the entry's selection can be read with Ctrl+C.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <gtk/gtk.h>
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +53,77 @@ auto off_the_loop(Work work) {
   EXPECT_TRUE(pump_until([&] { return result.wait_for(0ms) == std::future_status::ready; }, 10s));
   return result.get();
 }
+
+// Another program that asks for the clipboard's text by hand, so that it can give a transfer in
+// pieces up half-way, as a program that hits its own time limit does.
+class HandMadeRequestor {
+ public:
+  HandMadeRequestor()
+      : display_(XOpenDisplay(nullptr)),
+        window_(XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0)),
+        clipboard_(XInternAtom(display_, "CLIPBOARD", False)),
+        utf8_string_(XInternAtom(display_, "UTF8_STRING", False)),
+        incr_(XInternAtom(display_, "INCR", False)),
+        property_(XInternAtom(display_, "HAND_MADE_REPLY", False)) {
+    XSelectInput(display_, window_, PropertyChangeMask);
+    XSync(display_, False);
+  }
+  ~HandMadeRequestor() {
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+  }
+
+  // Asks for the text; true when the owner answers that it comes in pieces.
+  bool ask_for_pieces() {
+    XSync(display_, True);  // what an earlier transfer left behind
+    XConvertSelection(display_, clipboard_, utf8_string_, property_, window_, CurrentTime);
+    XEvent event;
+    if (!wait_for(SelectionNotify, event) || event.xselection.property == None) return false;
+    Atom type = None;
+    take(type);
+    return type == incr_;
+  }
+  // The next piece; nothing when none came. With `keep`, the piece is left where it is, which tells
+  // the owner that we want no more.
+  std::optional<std::string> next_piece(bool keep = false) {
+    XEvent event;
+    while (wait_for(PropertyNotify, event)) {
+      if (event.xproperty.atom != property_ || event.xproperty.state != PropertyNewValue) continue;
+      if (keep) return std::string();
+      // The notice of the answer's own header, already taken, finds nothing: not a piece.
+      Atom type = None;
+      std::string piece = take(type);
+      if (type != None) return piece;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  bool wait_for(int type, XEvent& event) {
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (!XCheckTypedWindowEvent(display_, window_, type, &event)) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
+  std::string take(Atom& type) {
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* bytes = nullptr;
+    XGetWindowProperty(display_, window_, property_, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format,
+                       &items, &after, &bytes);
+    std::string data;
+    if (bytes != nullptr && format == 8) data.assign(reinterpret_cast<const char*>(bytes), items);
+    if (bytes != nullptr) XFree(bytes);
+    return data;
+  }
+
+  Display* display_;
+  Window window_;
+  Atom clipboard_, utf8_string_, incr_, property_;
+};
 
 class SessionClipboard : public ::testing::Test {
  protected:
@@ -185,6 +260,28 @@ TEST_F(SessionClipboard, LargeTextsArriveWhole) {
   const auto from_gtk = read_clipboard();
   ASSERT_TRUE(from_gtk);
   EXPECT_TRUE(*from_gtk == large) << "read " << from_gtk->size() << " bytes of " << large.size();
+}
+
+TEST_F(SessionClipboard, AProgramThatAsksAgainGetsTheWholeTextAfterGivingATransferUp) {
+  std::string large;
+  while (large.size() < 3'000'000) large += "Row " + std::to_string(large.size()) + " ✓\n";
+  ASSERT_TRUE(clipboard->write_text(large));
+  HandMadeRequestor requestor;
+
+  ASSERT_TRUE(requestor.ask_for_pieces());
+  ASSERT_TRUE(requestor.next_piece());
+  ASSERT_TRUE(requestor.next_piece(/*keep=*/true));
+
+  ASSERT_TRUE(requestor.ask_for_pieces());
+  std::string whole;
+  while (true) {
+    const auto piece = requestor.next_piece();
+    ASSERT_TRUE(piece) << "no piece after " << whole.size() << " bytes";
+    if (piece->empty()) break;
+    whole += *piece;
+  }
+  EXPECT_TRUE(whole == large) << "got " << whole.size() << " bytes of " << large.size()
+                              << (large.starts_with(whole.substr(0, 100)) ? "" : ", not from the start");
 }
 
 TEST_F(SessionClipboard, PasteTypesTheTextIntoTheEntryAndBringsTheOldClipboardBack) {
