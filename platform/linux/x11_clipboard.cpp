@@ -349,6 +349,13 @@ class X11Clipboard final : public Clipboard {
 
   void send_data(Window requestor, Atom property, Atom type, std::shared_ptr<const std::string> data) {
     Display* display = owner_.get();
+    // A requestor that asks again on the same property has given the earlier transfer up: its
+    // deletions from now on belong to the new answer.
+    for (auto earlier = transfers_.begin(); earlier != transfers_.end();) {
+      const auto next = std::next(earlier);
+      if (earlier->requestor == requestor && earlier->property == property) finish_transfer(earlier);
+      earlier = next;
+    }
     if (data->size() <= chunk_bytes_) {
       XChangeProperty(display, requestor, property, type, 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(data->data()), static_cast<int>(data->size()));
@@ -442,9 +449,11 @@ class X11Clipboard final : public Clipboard {
         commands.swap(commands_);
       }
       for (auto& command : commands) command();
-      drain_events();
       drop_stale_transfers();
-      XFlush(display);
+      // Last before sleeping: XPending sends what is buffered and takes in every event that has
+      // arrived. Any Xlib call after it (XFlush included) may read an event into Xlib's queue, where
+      // poll cannot see it, and the event would wait for the next wake-up.
+      drain_events();
       if (poll(fds, 2, 1000) < 0 && errno != EINTR) {
         write_log_line(stderr,
                        std::string("[kovi] clipboard: owner thread stopped: ") + std::strerror(errno));

@@ -3,7 +3,6 @@
 
 #include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "utf8.h"
 #include "x11_desktop.h"

@@ -80,7 +80,14 @@ class X11KeyTranslator final : public KeyTranslator {
       XkbStateRec state{};
       const unsigned int group =
           XkbGetState(display_.get(), XkbUseCoreKbd, &state) == Success ? state.group : 0;
-      keysym = XkbKeycodeToKeysym(display_.get(), static_cast<KeyCode>(key_code), group, 0);
+      // With no modifier, in the group in use. A key that the layouts after the first leave out
+      // (space, Enter, the digits in many) types its character from the group that XKB falls back
+      // to, which XkbLookupKeySym works out as the server does.
+      unsigned int modifiers_left = 0;
+      if (!XkbLookupKeySym(display_.get(), static_cast<KeyCode>(key_code), XkbBuildCoreState(0, group),
+                           &modifiers_left, &keysym)) {
+        keysym = NoSymbol;
+      }
     }
     // Dead keys wait for the next key and type nothing themselves; Delete types no character on
     // the desktop the engine was made for either.

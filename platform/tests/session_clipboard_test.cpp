@@ -1,16 +1,20 @@
 // The clipboard and the engine's paste on the session's X server, with a GTK text entry of the test's
 // own as the application the user works in: text goes through the CLIPBOARD selection both ways
-// (large texts included), pasting puts exactly the text into the entry and the user's clipboard
-// comes back afterwards unless the user copied something meanwhile, and the entry's selection can be
-// read with Ctrl+C.
+// (large texts included, also to a program that gave an earlier transfer up), pasting puts exactly the text
+// into the entry and the user's clipboard comes back afterwards unless the user copied something meanwhile,
+// and the entry's selection can be read with Ctrl+C.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <gtk/gtk.h>
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +54,77 @@ auto off_the_loop(Work work) {
   return result.get();
 }
 
+// Another program that asks for the clipboard's text by hand, so that it can give a transfer in
+// pieces up half-way, as a program that hits its own time limit does.
+class HandMadeRequestor {
+ public:
+  HandMadeRequestor()
+      : display_(XOpenDisplay(nullptr)),
+        window_(XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0)),
+        clipboard_(XInternAtom(display_, "CLIPBOARD", False)),
+        utf8_string_(XInternAtom(display_, "UTF8_STRING", False)),
+        incr_(XInternAtom(display_, "INCR", False)),
+        property_(XInternAtom(display_, "HAND_MADE_REPLY", False)) {
+    XSelectInput(display_, window_, PropertyChangeMask);
+    XSync(display_, False);
+  }
+  ~HandMadeRequestor() {
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+  }
+
+  // Asks for the text; true when the owner answers that it comes in pieces.
+  bool ask_for_pieces() {
+    XSync(display_, True);  // what an earlier transfer left behind
+    XConvertSelection(display_, clipboard_, utf8_string_, property_, window_, CurrentTime);
+    XEvent event;
+    if (!wait_for(SelectionNotify, event) || event.xselection.property == None) return false;
+    Atom type = None;
+    take(type);
+    return type == incr_;
+  }
+  // The next piece; nothing when none came. With `keep`, the piece is left where it is, which tells
+  // the owner that we want no more.
+  std::optional<std::string> next_piece(bool keep = false) {
+    XEvent event;
+    while (wait_for(PropertyNotify, event)) {
+      if (event.xproperty.atom != property_ || event.xproperty.state != PropertyNewValue) continue;
+      if (keep) return std::string();
+      // The notice of the answer's own header, already taken, finds nothing: not a piece.
+      Atom type = None;
+      std::string piece = take(type);
+      if (type != None) return piece;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  bool wait_for(int type, XEvent& event) {
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (!XCheckTypedWindowEvent(display_, window_, type, &event)) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
+  std::string take(Atom& type) {
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* bytes = nullptr;
+    XGetWindowProperty(display_, window_, property_, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format,
+                       &items, &after, &bytes);
+    std::string data;
+    if (bytes != nullptr && format == 8) data.assign(reinterpret_cast<const char*>(bytes), items);
+    if (bytes != nullptr) XFree(bytes);
+    return data;
+  }
+
+  Display* display_;
+  Window window_;
+  Atom clipboard_, utf8_string_, incr_, property_;
+};
+
 class SessionClipboard : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -65,7 +140,8 @@ class SessionClipboard : public ::testing::Test {
     synthetic_input = std::move(*input);
     keyboard = std::make_unique<SyntheticKeyboard>(
         *synthetic_input, *clipboard, clock, own_input, [this](std::string, ThreadBody body) {
-          restore_threads.emplace_back([this, body = std::move(body)]() mutable {
+          restore_threads.emplace_back([this, go = restores_released, body = std::move(body)]() mutable {
+            go.wait();
             body();
             ++restores_done;
           });
@@ -73,6 +149,7 @@ class SessionClipboard : public ::testing::Test {
   }
 
   void TearDown() override {
+    release_restores();
     for (auto& thread : restore_threads) thread.join();
     keyboard.reset();
     if (window != nullptr) gtk_widget_destroy(window);
@@ -103,11 +180,23 @@ class SessionClipboard : public ::testing::Test {
 
   std::string entry_text() const { return gtk_entry_get_text(GTK_ENTRY(entry)); }
 
+  // A restore waits its second and a half only from here on, so that what a test does right after a
+  // paste happens before the restore however slowly the machine runs.
+  void release_restores() {
+    if (!released) {
+      released = true;
+      release_promise.set_value();
+    }
+  }
+
   SystemClock clock;
   OwnInputWindow own_input{clock};
   std::unique_ptr<Clipboard> clipboard;
   std::unique_ptr<SyntheticInput> synthetic_input;
   std::unique_ptr<SyntheticKeyboard> keyboard;
+  std::promise<void> release_promise;
+  std::shared_future<void> restores_released = release_promise.get_future().share();
+  bool released = false;
   std::vector<std::thread> restore_threads;
   std::atomic<int> restores_done{0};
   GtkWidget* window = nullptr;
@@ -153,9 +242,13 @@ TEST_F(SessionClipboard, LargeTextsArriveWhole) {
   while (large.size() < 3'000'000) large += "Line " + std::to_string(large.size()) + " · ñ ✓\n";
   ASSERT_TRUE(off_the_loop([&] { return clipboard->write_text(large); }));
 
-  const auto read = read_clipboard();
-  ASSERT_TRUE(read);
-  EXPECT_TRUE(*read == large) << "read " << read->size() << " bytes of " << large.size();
+  // Every piece must go out as soon as the previous one is taken, so reading the text again and again
+  // never waits out a piece's time limit.
+  for (int round = 0; round < 5; ++round) {
+    const auto read = read_clipboard();
+    ASSERT_TRUE(read) << "round " << round << ": " << clipboard_error_text(read.error());
+    EXPECT_TRUE(*read == large) << "read " << read->size() << " bytes of " << large.size();
+  }
 
   gchar* seen_by_gtk = gtk_clipboard_wait_for_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
   ASSERT_NE(seen_by_gtk, nullptr);
@@ -169,6 +262,28 @@ TEST_F(SessionClipboard, LargeTextsArriveWhole) {
   EXPECT_TRUE(*from_gtk == large) << "read " << from_gtk->size() << " bytes of " << large.size();
 }
 
+TEST_F(SessionClipboard, AProgramThatAsksAgainGetsTheWholeTextAfterGivingATransferUp) {
+  std::string large;
+  while (large.size() < 3'000'000) large += "Row " + std::to_string(large.size()) + " ✓\n";
+  ASSERT_TRUE(clipboard->write_text(large));
+  HandMadeRequestor requestor;
+
+  ASSERT_TRUE(requestor.ask_for_pieces());
+  ASSERT_TRUE(requestor.next_piece());
+  ASSERT_TRUE(requestor.next_piece(/*keep=*/true));
+
+  ASSERT_TRUE(requestor.ask_for_pieces());
+  std::string whole;
+  while (true) {
+    const auto piece = requestor.next_piece();
+    ASSERT_TRUE(piece) << "no piece after " << whole.size() << " bytes";
+    if (piece->empty()) break;
+    whole += *piece;
+  }
+  EXPECT_TRUE(whole == large) << "got " << whole.size() << " bytes of " << large.size()
+                              << (large.starts_with(whole.substr(0, 100)) ? "" : ", not from the start");
+}
+
 TEST_F(SessionClipboard, PasteTypesTheTextIntoTheEntryAndBringsTheOldClipboardBack) {
   open_entry();
   user_copies("the user's own text ✓");
@@ -178,6 +293,7 @@ TEST_F(SessionClipboard, PasteTypesTheTextIntoTheEntryAndBringsTheOldClipboardBa
   ASSERT_TRUE(pump_until([&] { return entry_text() == text; })) << "entry holds \"" << entry_text() << "\"";
   EXPECT_EQ(read_clipboard(), text);
 
+  release_restores();
   ASSERT_TRUE(pump_until([&] { return restores_done == 1; }));
   EXPECT_EQ(read_clipboard(), "the user's own text ✓");
   EXPECT_EQ(entry_text(), text);
@@ -191,6 +307,7 @@ TEST_F(SessionClipboard, ACopyMadeRightAfterAPasteSurvives) {
   ASSERT_TRUE(pump_until([&] { return entry_text() == "dictated words"; }));
   user_copies("copied within the second and a half");
 
+  release_restores();
   ASSERT_TRUE(pump_until([&] { return restores_done == 1; }));
   EXPECT_EQ(read_clipboard(), "copied within the second and a half");
 }

@@ -4,6 +4,7 @@
 // GoogleTest before Xlib, whose None macro would break it.
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput.h>
@@ -168,10 +169,12 @@ TEST(SessionKeyboard, KeyStatePollFollowsKeysSentByPrograms) {
   EXPECT_FALSE((*poller)->is_key_down(0));
 }
 
-// Puts `keysym` on a key the server's layout leaves empty, for as long as the object lives.
+// Puts `keysym` on a key the server's layout leaves empty, for as long as the object lives; with
+// `second_layout`, the key types that in the keyboard's second group (a second layout).
 class SpareKey {
  public:
-  SpareKey(Display* display, KeySym keysym) : display_(display) {
+  SpareKey(Display* display, KeySym keysym, KeySym second_layout = NoSymbol)
+      : display_(display), second_layout_(second_layout) {
     int minimum = 0;
     int maximum = 0;
     XDisplayKeycodes(display, &minimum, &maximum);
@@ -195,14 +198,33 @@ class SpareKey {
 
  private:
   void set(KeySym keysym) {
-    KeySym symbols[2] = {keysym, keysym};
-    XChangeKeyboardMapping(display_, static_cast<int>(keycode_), 2, symbols, 1);
+    const KeySym second = keysym == NoSymbol ? NoSymbol : second_layout_;
+    KeySym symbols[4] = {keysym, keysym, second, second};
+    XChangeKeyboardMapping(display_, static_cast<int>(keycode_), second_layout_ == NoSymbol ? 2 : 4, symbols,
+                           1);
     XSync(display_, False);
     std::this_thread::sleep_for(100ms);  // the other connections learn of it through events
   }
 
   Display* display_;
+  KeySym second_layout_;
   unsigned int keycode_ = 0;
+};
+
+// Switches the keyboard to its second group, as a user switching to a second layout does, for as
+// long as the object lives.
+class SecondLayoutInUse {
+ public:
+  explicit SecondLayoutInUse(Display* display) : display_(display) { lock_group(1); }
+  ~SecondLayoutInUse() { lock_group(0); }
+
+ private:
+  void lock_group(unsigned int group) {
+    XkbLockGroup(display_, XkbUseCoreKbd, group);
+    XSync(display_, False);
+  }
+
+  Display* display_;
 };
 
 TEST(SessionKeyboard, SentKeysAndThePollFollowAChangedKeyboardMap) {
@@ -273,6 +295,29 @@ TEST(SessionKeyboard, TranslationGivesTheUnshiftedCharacterOfTheLayout) {
     ASSERT_NE(dead.keycode(), 0u);
     EXPECT_EQ((*translator)->character_for_key(dead.keycode()), std::nullopt);
   }
+}
+
+TEST(SessionKeyboard, TranslationInASecondLayoutKeepsTheKeysThatOnlyTheFirstOneDefines) {
+  TestDisplay test_display;
+  ASSERT_NE(test_display.get(), nullptr) << "run under scripts/ci-session";
+  auto translator = open_x11_key_translator();
+  ASSERT_TRUE(translator) << translator.error();
+  SpareKey letter(test_display.get(), XK_ssharp, XK_Cyrillic_ef);
+  ASSERT_NE(letter.keycode(), 0u);
+  SecondLayoutInUse second_layout(test_display.get());
+  XkbStateRec state{};
+  ASSERT_EQ(XkbGetState(test_display.get(), XkbUseCoreKbd, &state), Success);
+  ASSERT_EQ(state.group, 1) << "the keyboard did not switch to its second layout";
+
+  // Space, Enter and the digits are defined once, for every layout: a typed command keeps its spaces
+  // and erases as many characters as it collected.
+  const std::pair<KeySym, std::optional<char32_t>> keys[] = {
+      {XK_space, U' '}, {XK_Return, U'\r'}, {XK_1, U'1'}, {XK_Shift_L, std::nullopt}};
+  for (const auto& [keysym, character] : keys) {
+    SCOPED_TRACE(XKeysymToString(keysym));
+    EXPECT_EQ((*translator)->character_for_key(test_display.keycode(keysym)), character);
+  }
+  EXPECT_EQ((*translator)->character_for_key(letter.keycode()), U'ф');
 }
 
 TEST(SessionKeyboard, ProtocolErrorsOnOurConnectionsDoNotEndTheProcess) {
