@@ -1,14 +1,13 @@
 #include "anthropic_client.h"
 
-#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "base64.h"
-#include "cloud_provider_call.h"
+#include "cloud_answer_fields.h"
 #include "cloud_request_content.h"
-#include "cloud_request_limits.h"
 #include "strict_json.h"
 
 namespace nuvra {
@@ -44,24 +43,10 @@ Json attachment_block(const CloudAttachment& attachment) {
 }  // namespace
 
 Json anthropic_request_body(const CloudRequest& request) {
-  const auto attachments_at = request.attachments.empty() ? std::nullopt : first_user_message_index(request);
-  Json messages = Json::array();
-  for (std::size_t i = 0; i < request.messages.size(); ++i) {
-    const CloudMessage& message = request.messages[i];
-    Json content = message.text;
-    if (attachments_at == i) {
-      content = Json::array();
-      for (const CloudAttachment& attachment : request.attachments)
-        content.push_back(attachment_block(attachment));
-      content.push_back({{"type", "text"}, {"text", message.text}});
-    }
-    messages.push_back(
-        {{"role", message.role == CloudRole::User ? "user" : "assistant"}, {"content", std::move(content)}});
-  }
   Json body = Json::object();
   body["model"] = request.model;
   body["max_tokens"] = request.max_tokens;
-  body["messages"] = std::move(messages);
+  body["messages"] = chat_messages(request, attachment_block);
   if (!request.system.empty()) body["system"] = request.system;
   return body;
 }
@@ -111,23 +96,28 @@ std::expected<CloudReply, CloudError> read_anthropic_answer(const nlohmann::json
   return reply;
 }
 
-AnthropicClient::AnthropicClient(std::string base_url, HttpClientOptions options)
-    : base_url_(std::move(base_url)), options_(std::move(options)) {}
+namespace {
 
-std::expected<CloudReply, CloudError> AnthropicClient::complete(std::string_view api_key,
-                                                                const CloudRequest& request) const {
-  if (auto checked = check_request_limits(request, limits()); !checked)
-    return std::unexpected(checked.error());
-  auto body = cloud_request_body_text(anthropic_request_body(request));
-  if (!body) return std::unexpected(body.error());
-  CloudProviderCall call{.provider_id = provider_id(),
-                         .url = cloud_endpoint_url(base_url_, "/v1/messages"),
-                         .key_headers = {{"x-api-key", std::string(api_key)},
-                                         {"anthropic-version", std::string(anthropic_api_version)}},
-                         .body = std::move(*body),
-                         .timeout = request.timeout};
-  return send_cloud_call(std::move(call), api_key, options_, classify_anthropic_status,
-                         read_anthropic_answer);
+std::string request_url(std::string_view base_url, const CloudRequest&) {
+  return cloud_endpoint_url(base_url, "/v1/messages");
 }
+
+std::vector<HttpHeader> key_headers(std::string_view api_key) {
+  return {{"x-api-key", std::string(api_key)}, {"anthropic-version", std::string(anthropic_api_version)}};
+}
+
+constexpr CloudProviderShape anthropic_shape{.provider_id = "anthropic",
+                                             .default_model = "claude-haiku-4-5",
+                                             .limits = anthropic_limits,
+                                             .url = request_url,
+                                             .key_headers = key_headers,
+                                             .body = anthropic_request_body,
+                                             .status_table = classify_anthropic_status,
+                                             .read_answer = read_anthropic_answer};
+
+}  // namespace
+
+AnthropicClient::AnthropicClient(std::string base_url, HttpClientOptions options)
+    : CloudProviderClient(anthropic_shape, std::move(base_url), std::move(options)) {}
 
 }  // namespace nuvra

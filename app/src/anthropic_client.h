@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cloud_provider_api.h"
+#include "cloud_provider_call.h"
 #include "cloud_types.h"
 #include "https_post.h"
 
@@ -34,21 +34,11 @@ CloudError classify_anthropic_status(std::uint16_t status, std::string_view body
 // whatever text came with it.
 std::expected<CloudReply, CloudError> read_anthropic_answer(const nlohmann::json& answer);
 
-class AnthropicClient final : public CloudProviderApi {
+class AnthropicClient final : public CloudProviderClient {
  public:
   // Tests aim the client at a loopback server; the program uses the public address.
   explicit AnthropicClient(std::string base_url = std::string(anthropic_api_base_url),
                            HttpClientOptions options = {});
-
-  std::string_view provider_id() const override { return "anthropic"; }
-  std::string_view default_model() const override { return "claude-haiku-4-5"; }
-  ProviderLimits limits() const override { return anthropic_limits; }
-  std::expected<CloudReply, CloudError> complete(std::string_view api_key,
-                                                 const CloudRequest& request) const override;
-
- private:
-  std::string base_url_;
-  HttpClientOptions options_;
 };
 
 }  // namespace nuvra

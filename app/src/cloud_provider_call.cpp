@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <limits>
 #include <utility>
 
+#include "cloud_request_content.h"
+#include "cloud_request_limits.h"
 #include "json_error.h"
 #include "log_line.h"
 #include "report_redaction.h"
@@ -44,14 +46,20 @@ std::string redacted_error_body(std::string_view body, std::string_view api_key)
 
 }  // namespace
 
-std::expected<CloudReply, CloudError> send_cloud_call(CloudProviderCall call, std::string_view api_key,
-                                                      const HttpClientOptions& options,
-                                                      CloudStatusTable status_table,
-                                                      CloudAnswerReader read_answer) {
-  HttpPostRequest post{.url = std::move(call.url),
-                       .headers = std::move(call.key_headers),
-                       .body = std::move(call.body),
-                       .timeout = call.timeout};
+std::expected<CloudReply, CloudError> complete_cloud_call(const CloudProviderShape& provider,
+                                                          std::string_view base_url,
+                                                          const HttpClientOptions& options,
+                                                          std::string_view api_key,
+                                                          const CloudRequest& request) {
+  if (auto checked = check_request_limits(request, provider.limits); !checked) {
+    return std::unexpected(checked.error());
+  }
+  auto request_body = cloud_request_body_text(provider.body(request));
+  if (!request_body) return std::unexpected(request_body.error());
+  HttpPostRequest post{.url = provider.url(base_url, request),
+                       .headers = provider.key_headers(api_key),
+                       .body = std::move(*request_body),
+                       .timeout = request.timeout};
   post.headers.push_back({"content-type", "application/json"});
   // The transport reads a zero time-out as none at all; a request must still end within its own.
   post.timeout = std::max(post.timeout, std::chrono::milliseconds(1));
@@ -60,7 +68,7 @@ std::expected<CloudReply, CloudError> send_cloud_call(CloudProviderCall call, st
   if (!response) {
     const CloudError error{response.error().kind == HttpFailureKind::Timeout ? CloudErrorKind::Timeout
                                                                              : CloudErrorKind::Network};
-    write_cloud_log_line(fmt::format("[kovi] {} request failed: {} ({})", call.provider_id,
+    write_cloud_log_line(fmt::format("[kovi] {} request failed: {} ({})", provider.provider_id,
                                      cloud_error_code(error.kind), response.error().text),
                          api_key);
     return std::unexpected(error);
@@ -69,9 +77,9 @@ std::expected<CloudReply, CloudError> send_cloud_call(CloudProviderCall call, st
   if (response->status >= 400) {
     // Read as text like any lossy text decoder would; a body cut off mid-way counts as none.
     const std::string body = response->body_error ? std::string() : to_well_formed_utf8(response->body);
-    const CloudError error = status_table(response->status, body);
+    const CloudError error = provider.status_table(response->status, body);
     write_cloud_log_line(
-        fmt::format("[kovi] {} request failed: http {} -> {} · {}", call.provider_id, response->status,
+        fmt::format("[kovi] {} request failed: http {} -> {} · {}", provider.provider_id, response->status,
                     cloud_error_code(error.kind), redacted_error_body(body, api_key)),
         api_key);
     return std::unexpected(error);
@@ -82,38 +90,13 @@ std::expected<CloudReply, CloudError> send_cloud_call(CloudProviderCall call, st
   if (response->body_error) {
     parse_error = *response->body_error;
   } else if (auto answer = parse_strict_json(response->body)) {
-    return read_answer(*answer);
+    return provider.read_answer(*answer);
   } else {
     parse_error = json_error_text(answer.error());
   }
   write_cloud_log_line(
-      fmt::format("[kovi] {} response was not valid JSON: {}", call.provider_id, parse_error), api_key);
+      fmt::format("[kovi] {} response was not valid JSON: {}", provider.provider_id, parse_error), api_key);
   return std::unexpected(CloudError::provider_error());
-}
-
-const nlohmann::json* json_member(const nlohmann::json* object, std::string_view key) {
-  if (object == nullptr || !object->is_object()) return nullptr;
-  const auto found = object->find(key);
-  return found == object->end() ? nullptr : &*found;
-}
-
-const nlohmann::json* json_first_element(const nlohmann::json* array) {
-  if (array == nullptr || !array->is_array() || array->empty()) return nullptr;
-  return &array->front();
-}
-
-bool json_text_equals(const nlohmann::json* value, std::string_view text) {
-  return value != nullptr && value->is_string() && value->get_ref<const std::string&>() == text;
-}
-
-std::string json_text_or_empty(const nlohmann::json* value) {
-  return value != nullptr && value->is_string() ? value->get<std::string>() : std::string();
-}
-
-std::uint32_t json_token_count(const nlohmann::json* value) {
-  if (value == nullptr || !value->is_number_unsigned()) return 0;
-  constexpr std::uint64_t largest = std::numeric_limits<std::uint32_t>::max();
-  return static_cast<std::uint32_t>(std::min(value->get<std::uint64_t>(), largest));
 }
 
 }  // namespace nuvra

@@ -1,5 +1,7 @@
 #include "cloud_request_content.h"
 
+#include <utility>
+
 #include "json_writer.h"
 
 namespace nuvra {
@@ -16,6 +18,25 @@ std::optional<std::size_t> first_user_message_index(const CloudRequest& request)
     if (request.messages[i].role == CloudRole::User) return i;
   }
   return std::nullopt;
+}
+
+nlohmann::ordered_json chat_messages(const CloudRequest& request,
+                                     nlohmann::ordered_json (*attachment_part)(const CloudAttachment&)) {
+  const auto attachments_at = request.attachments.empty() ? std::nullopt : first_user_message_index(request);
+  nlohmann::ordered_json messages = nlohmann::ordered_json::array();
+  for (std::size_t i = 0; i < request.messages.size(); ++i) {
+    const CloudMessage& message = request.messages[i];
+    nlohmann::ordered_json content = message.text;
+    if (attachments_at == i) {
+      content = nlohmann::ordered_json::array();
+      for (const CloudAttachment& attachment : request.attachments)
+        content.push_back(attachment_part(attachment));
+      content.push_back({{"type", "text"}, {"text", message.text}});
+    }
+    messages.push_back(
+        {{"role", message.role == CloudRole::User ? "user" : "assistant"}, {"content", std::move(content)}});
+  }
+  return messages;
 }
 
 std::string cloud_document_wrapper(std::string_view name, std::string_view text) {

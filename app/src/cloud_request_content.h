@@ -20,6 +20,12 @@ std::string cloud_endpoint_url(std::string_view base_url, std::string_view path)
 // without one).
 std::optional<std::size_t> first_user_message_index(const CloudRequest& request);
 
+// The conversation as chat messages, {"role": "user" or "assistant", "content": the text}, in order.
+// When there are attachments, the first user message's content is an array instead: one part per
+// attachment in order, made by `attachment_part`, then {"type": "text", "text": the text}.
+nlohmann::ordered_json chat_messages(const CloudRequest& request,
+                                     nlohmann::ordered_json (*attachment_part)(const CloudAttachment&));
+
 // A text attachment for the providers without a document block of their own:
 //   <document name="NAME">\nTEXT\n</document>
 // The name is the user's file name: '&', '"', '<' and '>' in it are written as XML entities so that

@@ -3,11 +3,11 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "base64.h"
-#include "cloud_provider_call.h"
+#include "cloud_answer_fields.h"
 #include "cloud_request_content.h"
-#include "cloud_request_limits.h"
 #include "url_encoding.h"
 
 namespace nuvra {
@@ -99,21 +99,28 @@ std::expected<CloudReply, CloudError> read_gemini_answer(const nlohmann::json& a
   return reply;
 }
 
-GeminiClient::GeminiClient(std::string base_url, HttpClientOptions options)
-    : base_url_(std::move(base_url)), options_(std::move(options)) {}
+namespace {
 
-std::expected<CloudReply, CloudError> GeminiClient::complete(std::string_view api_key,
-                                                             const CloudRequest& request) const {
-  if (auto checked = check_request_limits(request, limits()); !checked)
-    return std::unexpected(checked.error());
-  auto body = cloud_request_body_text(gemini_request_body(request));
-  if (!body) return std::unexpected(body.error());
-  CloudProviderCall call{.provider_id = provider_id(),
-                         .url = gemini_request_url(base_url_, request.model),
-                         .key_headers = {{"x-goog-api-key", std::string(api_key)}},
-                         .body = std::move(*body),
-                         .timeout = request.timeout};
-  return send_cloud_call(std::move(call), api_key, options_, classify_gemini_status, read_gemini_answer);
+std::string request_url(std::string_view base_url, const CloudRequest& request) {
+  return gemini_request_url(base_url, request.model);
 }
+
+std::vector<HttpHeader> key_headers(std::string_view api_key) {
+  return {{"x-goog-api-key", std::string(api_key)}};
+}
+
+constexpr CloudProviderShape gemini_shape{.provider_id = "gemini",
+                                          .default_model = "gemini-flash-lite-latest",
+                                          .limits = gemini_limits,
+                                          .url = request_url,
+                                          .key_headers = key_headers,
+                                          .body = gemini_request_body,
+                                          .status_table = classify_gemini_status,
+                                          .read_answer = read_gemini_answer};
+
+}  // namespace
+
+GeminiClient::GeminiClient(std::string base_url, HttpClientOptions options)
+    : CloudProviderClient(gemini_shape, std::move(base_url), std::move(options)) {}
 
 }  // namespace nuvra

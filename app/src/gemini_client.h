@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cloud_provider_api.h"
+#include "cloud_provider_call.h"
 #include "cloud_types.h"
 #include "https_post.h"
 
@@ -33,21 +33,11 @@ CloudError classify_gemini_status(std::uint16_t status, std::string_view body);
 // "SAFETY" or "RECITATION" finish whatever text came with it.
 std::expected<CloudReply, CloudError> read_gemini_answer(const nlohmann::json& answer);
 
-class GeminiClient final : public CloudProviderApi {
+class GeminiClient final : public CloudProviderClient {
  public:
   // Tests aim the client at a loopback server; the program uses the public address.
   explicit GeminiClient(std::string base_url = std::string(gemini_api_base_url),
                         HttpClientOptions options = {});
-
-  std::string_view provider_id() const override { return "gemini"; }
-  std::string_view default_model() const override { return "gemini-flash-lite-latest"; }
-  ProviderLimits limits() const override { return gemini_limits; }
-  std::expected<CloudReply, CloudError> complete(std::string_view api_key,
-                                                 const CloudRequest& request) const override;
-
- private:
-  std::string base_url_;
-  HttpClientOptions options_;
 };
 
 }  // namespace nuvra

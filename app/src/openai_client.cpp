@@ -1,14 +1,13 @@
 #include "openai_client.h"
 
-#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "base64.h"
-#include "cloud_provider_call.h"
+#include "cloud_answer_fields.h"
 #include "cloud_request_content.h"
-#include "cloud_request_limits.h"
 #include "strict_json.h"
 
 namespace nuvra {
@@ -41,20 +40,9 @@ Json attachment_part(const CloudAttachment& attachment) {
 }  // namespace
 
 Json openai_request_body(const CloudRequest& request) {
-  const auto attachments_at = request.attachments.empty() ? std::nullopt : first_user_message_index(request);
-  Json messages = Json::array();
-  if (!request.system.empty()) messages.push_back({{"role", "system"}, {"content", request.system}});
-  for (std::size_t i = 0; i < request.messages.size(); ++i) {
-    const CloudMessage& message = request.messages[i];
-    Json content = message.text;
-    if (attachments_at == i) {
-      content = Json::array();
-      for (const CloudAttachment& attachment : request.attachments)
-        content.push_back(attachment_part(attachment));
-      content.push_back({{"type", "text"}, {"text", message.text}});
-    }
-    messages.push_back(
-        {{"role", message.role == CloudRole::User ? "user" : "assistant"}, {"content", std::move(content)}});
+  Json messages = chat_messages(request, attachment_part);
+  if (!request.system.empty()) {
+    messages.insert(messages.begin(), Json{{"role", "system"}, {"content", request.system}});
   }
   Json body = Json::object();
   body["model"] = request.model;
@@ -110,21 +98,28 @@ std::expected<CloudReply, CloudError> read_openai_answer(const nlohmann::json& a
   return reply;
 }
 
-OpenAiClient::OpenAiClient(std::string base_url, HttpClientOptions options)
-    : base_url_(std::move(base_url)), options_(std::move(options)) {}
+namespace {
 
-std::expected<CloudReply, CloudError> OpenAiClient::complete(std::string_view api_key,
-                                                             const CloudRequest& request) const {
-  if (auto checked = check_request_limits(request, limits()); !checked)
-    return std::unexpected(checked.error());
-  auto body = cloud_request_body_text(openai_request_body(request));
-  if (!body) return std::unexpected(body.error());
-  CloudProviderCall call{.provider_id = provider_id(),
-                         .url = cloud_endpoint_url(base_url_, "/v1/chat/completions"),
-                         .key_headers = {{"authorization", "Bearer " + std::string(api_key)}},
-                         .body = std::move(*body),
-                         .timeout = request.timeout};
-  return send_cloud_call(std::move(call), api_key, options_, classify_openai_status, read_openai_answer);
+std::string request_url(std::string_view base_url, const CloudRequest&) {
+  return cloud_endpoint_url(base_url, "/v1/chat/completions");
 }
+
+std::vector<HttpHeader> key_headers(std::string_view api_key) {
+  return {{"authorization", "Bearer " + std::string(api_key)}};
+}
+
+constexpr CloudProviderShape openai_shape{.provider_id = "openai",
+                                          .default_model = "gpt-5.4-mini",
+                                          .limits = openai_limits,
+                                          .url = request_url,
+                                          .key_headers = key_headers,
+                                          .body = openai_request_body,
+                                          .status_table = classify_openai_status,
+                                          .read_answer = read_openai_answer};
+
+}  // namespace
+
+OpenAiClient::OpenAiClient(std::string base_url, HttpClientOptions options)
+    : CloudProviderClient(openai_shape, std::move(base_url), std::move(options)) {}
 
 }  // namespace nuvra

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cloud_provider_api.h"
+#include "cloud_provider_call.h"
 #include "cloud_types.h"
 #include "https_post.h"
 
@@ -33,21 +33,11 @@ CloudError classify_openai_status(std::uint16_t status, std::string_view body);
 // "content_filter" finish whatever text came with it.
 std::expected<CloudReply, CloudError> read_openai_answer(const nlohmann::json& answer);
 
-class OpenAiClient final : public CloudProviderApi {
+class OpenAiClient final : public CloudProviderClient {
  public:
   // Tests aim the client at a loopback server; the program uses the public address.
   explicit OpenAiClient(std::string base_url = std::string(openai_api_base_url),
                         HttpClientOptions options = {});
-
-  std::string_view provider_id() const override { return "openai"; }
-  std::string_view default_model() const override { return "gpt-5.4-mini"; }
-  ProviderLimits limits() const override { return openai_limits; }
-  std::expected<CloudReply, CloudError> complete(std::string_view api_key,
-                                                 const CloudRequest& request) const override;
-
- private:
-  std::string base_url_;
-  HttpClientOptions options_;
 };
 
 }  // namespace nuvra

@@ -2,23 +2,24 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace nuvra {
 
 std::string encode_base64(ByteView bytes) {
   // EVP_EncodeBlock takes an int length; whole groups of three bytes per chunk keep the pieces
-  // joinable without padding in between.
+  // joinable without padding in between. Each piece is written straight into the text, with room
+  // for the NUL that EVP_EncodeBlock adds after it.
   constexpr std::size_t chunk_bytes = 3 * 1024 * 1024;
-  std::string text;
-  text.reserve(base64_length(bytes.size()));
-  std::string piece(base64_length(chunk_bytes) + 1, '\0');
+  std::string text(base64_length(bytes.size()) + 1, '\0');
+  std::size_t length = 0;
   for (std::size_t offset = 0; offset < bytes.size(); offset += chunk_bytes) {
     const std::size_t count = std::min(chunk_bytes, bytes.size() - offset);
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(piece.data()), bytes.data() + offset,
-                                        static_cast<int>(count));
-    text.append(piece.data(), static_cast<std::size_t>(written));
+    length += static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + length),
+                                                       bytes.data() + offset, static_cast<int>(count)));
   }
+  text.resize(length);
   return text;
 }
 
