@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "gtk_test_loop.h"
 #include "synthetic_keyboard.h"
 #include "system_clock.h"
 #include "x11_desktop.h"
@@ -28,18 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs GTK's main loop on the test's thread until `done` holds or `limit` has passed; GTK serves its
-// clipboard and takes the synthetic keys only while its loop runs.
-template <typename Done>
-bool pump_until(Done done, std::chrono::milliseconds limit = 5s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
+using testing::pump_until;
 
 void pump_for(std::chrono::milliseconds duration) {
   const auto until = std::chrono::steady_clock::now() + duration;

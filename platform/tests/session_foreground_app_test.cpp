@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "gtk_test_loop.h"
 #include "x11_desktop.h"
 
 namespace nuvra {
@@ -14,16 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-template <typename Done>
-bool pump_until(Done done, std::chrono::milliseconds limit = 5s) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
+using testing::pump_until;
 
 TEST(SessionForegroundApp, NamesTheProcessOfTheActiveWindow) {
   ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "run under scripts/ci-session";
