@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_audio_input.h"
@@ -151,13 +153,30 @@ TEST_F(RecordingCapture, AFileThatCannotBeCreatedFailsTheStartBeforeTheMicrophon
   EXPECT_EQ(input_->streams_built(), 0u);
 }
 
-TEST_F(RecordingCapture, AMicrophoneThatDoesNotStartInTimeFailsTheStart) {
+TEST_F(RecordingCapture, AMicrophoneThatAnswersAfterTheDeadlineLeavesTheFileAndTheBufferAlone) {
+  // What the caller may have done after the failed start: another try at the same path and buffer.
+  const auto path = folder_ / "late.wav";
+  std::ofstream(path) << "the next try's recording";
+  open_capture_buffer(*buffer_, 16'000);
+  push_captured_samples(*buffer_, std::vector<float>{0.5f});
+
   input_->hold_device_requests(true);
-  const auto started =
-      start_recording_capture(services(), folder_ / "late.wav", buffer_, std::chrono::milliseconds(50));
+  const auto started = start_recording_capture(services(), path, buffer_, std::chrono::milliseconds(50));
   ASSERT_FALSE(started);
   EXPECT_THAT(started.error(), StartsWith("no default input device"));
+
   input_->hold_device_requests(false);
+  // The capture thread holds the only other reference to the microphone until it ends.
+  for (int i = 0; i < 1000 && input_.use_count() > 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(input_.use_count(), 1) << "the abandoned capture thread did not end";
+  EXPECT_EQ(input_->streams_built(), 0u);
+  std::ifstream file(path);
+  const std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(content, "the next try's recording");
+  const CapturedSamples buffered = drain_captured_samples(*buffer_);
+  EXPECT_THAT(buffered.samples, ElementsAre(0.5f));
+  EXPECT_EQ(buffered.sample_rate, 16'000u);
 }
 
 }  // namespace
