@@ -128,15 +128,16 @@ TEST(SessionSoundSettings, OpensTheFirstInstalledSettingsProgram) {
   TemporaryFolder folder;
   const auto program = folder.path() / "sound-settings";
   const auto marker = folder.path() / "opened";
-  std::ofstream(program) << "#!/bin/sh\necho \"$1\" > \"" << marker.string() << "\"\n";
+  // Written aside and renamed: the marker appears with its whole content or not at all.
+  std::ofstream(program) << "#!/bin/sh\necho \"$1\" > \"" << marker.string() << ".part\" && mv \""
+                         << marker.string() << ".part\" \"" << marker.string() << "\"\n";
   std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 
   DesktopShell shell({{"nuvra-no-such-settings", "sound"}, {program.string(), "input"}, {"/bin/false"}});
   ASSERT_TRUE(shell.open_sound_settings());
-  for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i) {
+  for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::ifstream written(marker);
   std::string argument;
   std::getline(written, argument);
