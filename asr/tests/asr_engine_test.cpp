@@ -126,6 +126,20 @@ TEST(AsrEngine, CopiesShareTheModelBeyondTheOriginal) {
   EXPECT_TRUE(segments) << segments.error();
 }
 
+TEST(AsrParameters, TheModelAsksForTheGpuWithoutFlashAttentionOrTokenAlignment) {
+  // The library's own default turns flash attention on.
+  const whisper_context_params params = asr_context_params();
+  EXPECT_TRUE(params.use_gpu);
+  EXPECT_FALSE(params.flash_attn);
+  EXPECT_EQ(params.gpu_device, 0);
+  EXPECT_FALSE(params.dtw_token_timestamps);
+  EXPECT_EQ(params.dtw_aheads_preset, WHISPER_AHEADS_NONE);
+  EXPECT_EQ(params.dtw_n_top, -1);
+  EXPECT_EQ(params.dtw_aheads.n_heads, 0u);
+  EXPECT_EQ(params.dtw_aheads.heads, nullptr);
+  EXPECT_EQ(params.dtw_mem_size, 134'217'728u);
+}
+
 TEST(AsrParameters, DecodingUsesTheFixedGreedySettingsAndTheAudiosContext) {
   AsrAbortFlag abort{false};
   const char* prompt = "earlier text";
