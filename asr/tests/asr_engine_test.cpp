@@ -2,13 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "temporary_folder.h"
 #include "whisper_parameters.h"
 
 namespace nuvra {
@@ -39,12 +38,10 @@ TEST(AsrEngine, LoadingFailsWithTheReasonForABadPathOrFile) {
   EXPECT_THAT(load_asr_engine(std::string("/tmp/a\0b.bin", 12)).error(),
               StartsWith("failed to load whisper model: "));
 
-  std::string folder = (std::filesystem::temp_directory_path() / "nuvra-asr-XXXXXX").string();
-  ASSERT_NE(mkdtemp(folder.data()), nullptr);
-  const auto not_a_model = std::filesystem::path(folder) / "ggml-small.bin";
-  std::ofstream(not_a_model) << "this is not a model";
+  const nuvra::testing::TemporaryFolder folder;
+  const auto not_a_model = folder / "ggml-small.bin";
+  nuvra::testing::write_bytes(not_a_model, "this is not a model");
   const auto loaded = load_asr_engine(not_a_model.string());
-  std::filesystem::remove_all(folder);
   ASSERT_FALSE(loaded);
   EXPECT_THAT(loaded.error(), StartsWith("failed to load whisper model: "));
   EXPECT_GT(loaded.error().size(), std::string("failed to load whisper model: ").size());

@@ -15,25 +15,12 @@
 
 #include "desktop_shell.h"
 #include "pulse_audio_input.h"
+#include "temporary_folder.h"
 
 namespace nuvra {
 namespace {
 
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string folder = (std::filesystem::temp_directory_path() / "nuvra-pulse-XXXXXX").string();
-    if (mkdtemp(folder.data()) != nullptr) path_ = folder;
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using nuvra::testing::TemporaryFolder;
 
 // A sound server that takes connections and never answers, as a stopped or hung one does: the
 // kernel completes the connection on the listening socket's backlog, and nothing reads from it.
