@@ -2,13 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "temporary_folder.h"
 #include "whisper_parameters.h"
 
 namespace nuvra {
@@ -39,12 +38,10 @@ TEST(AsrEngine, LoadingFailsWithTheReasonForABadPathOrFile) {
   EXPECT_THAT(load_asr_engine(std::string("/tmp/a\0b.bin", 12)).error(),
               StartsWith("failed to load whisper model: "));
 
-  std::string folder = (std::filesystem::temp_directory_path() / "nuvra-asr-XXXXXX").string();
-  ASSERT_NE(mkdtemp(folder.data()), nullptr);
-  const auto not_a_model = std::filesystem::path(folder) / "ggml-small.bin";
-  std::ofstream(not_a_model) << "this is not a model";
+  const nuvra::testing::TemporaryFolder folder;
+  const auto not_a_model = folder / "ggml-small.bin";
+  nuvra::testing::write_bytes(not_a_model, "this is not a model");
   const auto loaded = load_asr_engine(not_a_model.string());
-  std::filesystem::remove_all(folder);
   ASSERT_FALSE(loaded);
   EXPECT_THAT(loaded.error(), StartsWith("failed to load whisper model: "));
   EXPECT_GT(loaded.error().size(), std::string("failed to load whisper model: ").size());
@@ -124,6 +121,20 @@ TEST(AsrEngine, CopiesShareTheModelBeyondTheOriginal) {
   const auto segments =
       transcribe_samples(*copy, std::vector<float>(16'000), false, "", TranscribeMode::Background);
   EXPECT_TRUE(segments) << segments.error();
+}
+
+TEST(AsrParameters, TheModelAsksForTheGpuWithoutFlashAttentionOrTokenAlignment) {
+  // The library's own default turns flash attention on.
+  const whisper_context_params params = asr_context_params();
+  EXPECT_TRUE(params.use_gpu);
+  EXPECT_FALSE(params.flash_attn);
+  EXPECT_EQ(params.gpu_device, 0);
+  EXPECT_FALSE(params.dtw_token_timestamps);
+  EXPECT_EQ(params.dtw_aheads_preset, WHISPER_AHEADS_NONE);
+  EXPECT_EQ(params.dtw_n_top, -1);
+  EXPECT_EQ(params.dtw_aheads.n_heads, 0u);
+  EXPECT_EQ(params.dtw_aheads.heads, nullptr);
+  EXPECT_EQ(params.dtw_mem_size, 134'217'728u);
 }
 
 TEST(AsrParameters, DecodingUsesTheFixedGreedySettingsAndTheAudiosContext) {

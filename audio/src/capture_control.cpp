@@ -14,6 +14,11 @@ void CaptureControl::report_start(StartReport report) {
   changed_.notify_all();
 }
 
+bool CaptureControl::stop_requested() {
+  const std::lock_guard lock(mutex_);
+  return stop_requested_;
+}
+
 void CaptureControl::wait_for_stop_request() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return stop_requested_; });

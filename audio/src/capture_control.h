@@ -24,6 +24,9 @@ class CaptureControl {
 
   // Capture thread side.
   void report_start(StartReport report);
+  // Whether the owner has asked for the stop already: after a start that missed its deadline the
+  // owner has been answered with a failure and the thread must leave the owner's things alone.
+  bool stop_requested();
   // Blocks until a stop is requested.
   void wait_for_stop_request();
   void report_stream_closed();

@@ -86,6 +86,9 @@ void recording_capture_thread(const std::shared_ptr<detail::RecordingCaptureStat
     state->control.report_start(std::unexpected(microphone.error()));
     return;
   }
+  // A sound server that answered only after the start deadline: the caller was told the start failed
+  // and may already use the buffer and the path for another try, so neither is touched.
+  if (state->control.stop_requested()) return;
   const std::uint32_t sample_rate = microphone->config.sample_rate;
   open_capture_buffer(*buffer, sample_rate);
 

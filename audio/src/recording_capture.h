@@ -55,7 +55,8 @@ struct RecordingCaptureStart {
 // capture opens afresh for the last 180 s at that rate. Sends no level events. Fails with the
 // microphone's texts, "failed to create {path}: {error}", "recording thread exited before starting",
 // or a "no default input device: ..." text when the microphone has not started within
-// `start_deadline` (logged). A stream that fails to start leaves an empty WAV file behind.
+// `start_deadline` (logged); a microphone that answers after that leaves the file and the buffer
+// alone. A stream that fails to start leaves an empty WAV file behind.
 std::expected<RecordingCaptureStart, std::string> start_recording_capture(
     const CaptureServices& services, const std::filesystem::path& wav_path, SharedCaptureBuffer buffer,
     std::chrono::milliseconds start_deadline = capture_start_deadline);

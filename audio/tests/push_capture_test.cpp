@@ -47,6 +47,11 @@ TEST_F(PushCapture, MixesEachFrameToMonoAndHandsEverythingOverAtTheDeviceRate) {
   auto handle = start_push_capture(services(false));
   ASSERT_TRUE(handle) << handle.error();
   EXPECT_EQ(handle->sample_rate(), 44'100u);
+  const auto stream_config = input_->last_stream_config();
+  ASSERT_TRUE(stream_config);
+  EXPECT_EQ(stream_config->channels, 2) << "the stream is built as the device runs";
+  EXPECT_EQ(stream_config->sample_rate, 44'100u);
+  EXPECT_EQ(stream_config->format, SampleFormat::F32);
 
   const std::vector<float> first = {0.2f, 0.4f, -1.0f, 1.0f, 0.5f};  // the lone 0.5 is half a frame
   const std::vector<float> second = {0.25f, 0.75f};

@@ -2,16 +2,16 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_audio_input.h"
 #include "fake_clock.h"
+#include "temporary_folder.h"
 
 namespace nuvra {
 namespace {
@@ -32,8 +32,7 @@ struct WavContent {
 };
 
 WavContent read_wav(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = nuvra::testing::read_bytes(path);
   WavContent content;
   if (bytes.size() < 58) return content;
   std::memcpy(&content.channels, bytes.data() + 22, 2);
@@ -47,16 +46,6 @@ WavContent read_wav(const std::filesystem::path& path) {
 
 class RecordingCapture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string folder = (std::filesystem::temp_directory_path() / "nuvra-recording-XXXXXX").string();
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    folder_ = folder;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
   void use_device(std::uint16_t channels, std::uint32_t rate) {
     FakeAudioInput::Script script;
     script.config = InputConfig{.channels = channels, .sample_rate = rate, .format = SampleFormat::F32};
@@ -67,7 +56,7 @@ class RecordingCapture : public ::testing::Test {
     return {.input = input_, .clock = std::make_shared<FakeClock>(), .events = nullptr};
   }
 
-  std::filesystem::path folder_;
+  nuvra::testing::TemporaryFolder folder_;
   std::shared_ptr<FakeAudioInput> input_ = std::make_shared<FakeAudioInput>();
   SharedCaptureBuffer buffer_ = std::make_shared<CaptureBuffer>();  // closed, as the recordings make it
 };
@@ -151,13 +140,28 @@ TEST_F(RecordingCapture, AFileThatCannotBeCreatedFailsTheStartBeforeTheMicrophon
   EXPECT_EQ(input_->streams_built(), 0u);
 }
 
-TEST_F(RecordingCapture, AMicrophoneThatDoesNotStartInTimeFailsTheStart) {
+TEST_F(RecordingCapture, AMicrophoneThatAnswersAfterTheDeadlineLeavesTheFileAndTheBufferAlone) {
+  // What the caller may have done after the failed start: another try at the same path and buffer.
+  const auto path = folder_ / "late.wav";
+  nuvra::testing::write_bytes(path, "the next try's recording");
+  open_capture_buffer(*buffer_, 16'000);
+  push_captured_samples(*buffer_, std::vector<float>{0.5f});
+
   input_->hold_device_requests(true);
-  const auto started =
-      start_recording_capture(services(), folder_ / "late.wav", buffer_, std::chrono::milliseconds(50));
+  const auto started = start_recording_capture(services(), path, buffer_, std::chrono::milliseconds(50));
   ASSERT_FALSE(started);
   EXPECT_THAT(started.error(), StartsWith("no default input device"));
+
   input_->hold_device_requests(false);
+  // The capture thread holds the only other reference to the microphone until it ends.
+  for (int i = 0; i < 1000 && input_.use_count() > 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(input_.use_count(), 1) << "the abandoned capture thread did not end";
+  EXPECT_EQ(input_->streams_built(), 0u);
+  EXPECT_EQ(nuvra::testing::read_bytes(path), "the next try's recording");
+  const CapturedSamples buffered = drain_captured_samples(*buffer_);
+  EXPECT_THAT(buffered.samples, ElementsAre(0.5f));
+  EXPECT_EQ(buffered.sample_rate, 16'000u);
 }
 
 }  // namespace

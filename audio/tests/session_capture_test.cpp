@@ -27,6 +27,7 @@
 #include "recording_event_sink.h"
 #include "resample.h"
 #include "system_clock.h"
+#include "temporary_folder.h"
 
 namespace nuvra {
 namespace {
@@ -58,21 +59,11 @@ double rms(const std::vector<float>& samples) {
 
 class SessionCapture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string folder = (std::filesystem::temp_directory_path() / "nuvra-capture-XXXXXX").string();
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    folder_ = folder;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-
   CaptureServices services(std::shared_ptr<AudioInput> input) {
     return {.input = std::move(input), .clock = std::make_shared<SystemClock>(), .events = events_};
   }
 
-  std::filesystem::path folder_;
+  nuvra::testing::TemporaryFolder folder_;
   std::shared_ptr<nuvra::testing::RecordingEventSink> events_ =
       std::make_shared<nuvra::testing::RecordingEventSink>();
 };

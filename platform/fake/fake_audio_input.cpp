@@ -60,15 +60,9 @@ FakeAudioInput::FakeAudioInput() = default;
 
 FakeAudioInput::FakeAudioInput(Script script) : script_(std::move(script)) {}
 
-FakeAudioInput::~FakeAudioInput() {
-  std::unique_lock lock(mutex_);
-  closing_ = true;
-  changed_.notify_all();
-}
-
 std::expected<std::unique_ptr<InputDevice>, std::string> FakeAudioInput::default_input_device() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !hold_ || closing_; });
+  changed_.wait(lock, [this] { return !hold_; });
   if (script_.device_error) return std::unexpected(*script_.device_error);
   if (!script_.has_device) return std::unique_ptr<InputDevice>();
   return std::make_unique<Device>(*this, script_);
@@ -83,11 +77,6 @@ void FakeAudioInput::hold_device_requests(bool hold) {
   const std::lock_guard lock(mutex_);
   hold_ = hold;
   changed_.notify_all();
-}
-
-bool FakeAudioInput::wait_until_streaming(std::chrono::milliseconds limit) const {
-  std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, limit, [this] { return running_ != nullptr; });
 }
 
 bool FakeAudioInput::wait_until_released(std::chrono::milliseconds limit) const {

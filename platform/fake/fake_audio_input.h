@@ -32,16 +32,13 @@ class FakeAudioInput final : public AudioInput {
 
   FakeAudioInput();
   explicit FakeAudioInput(Script script);
-  ~FakeAudioInput() override;
 
   std::expected<std::unique_ptr<InputDevice>, std::string> default_input_device() override;
 
   void set_script(Script script);
   void hold_device_requests(bool hold);
 
-  // Waits (in real time, at most `limit`) until a stream has been started and not yet released.
-  bool wait_until_streaming(std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
-  // Waits until no stream is left (every built stream released).
+  // Waits (in real time, at most `limit`) until no stream is left (every built stream released).
   bool wait_until_released(std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
   bool streaming() const;
   // The configuration of the last stream built.
@@ -63,7 +60,6 @@ class FakeAudioInput final : public AudioInput {
   mutable std::condition_variable changed_;
   Script script_;
   bool hold_ = false;
-  bool closing_ = false;
   std::size_t streams_built_ = 0;
   std::size_t streams_alive_ = 0;
   std::optional<InputConfig> last_config_;

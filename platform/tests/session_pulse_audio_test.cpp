@@ -15,25 +15,12 @@
 
 #include "desktop_shell.h"
 #include "pulse_audio_input.h"
+#include "temporary_folder.h"
 
 namespace nuvra {
 namespace {
 
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string folder = (std::filesystem::temp_directory_path() / "nuvra-pulse-XXXXXX").string();
-    if (mkdtemp(folder.data()) != nullptr) path_ = folder;
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using nuvra::testing::TemporaryFolder;
 
 // A sound server that takes connections and never answers, as a stopped or hung one does: the
 // kernel completes the connection on the listening socket's backlog, and nothing reads from it.
@@ -128,15 +115,16 @@ TEST(SessionSoundSettings, OpensTheFirstInstalledSettingsProgram) {
   TemporaryFolder folder;
   const auto program = folder.path() / "sound-settings";
   const auto marker = folder.path() / "opened";
-  std::ofstream(program) << "#!/bin/sh\necho \"$1\" > \"" << marker.string() << "\"\n";
+  // Written aside and renamed: the marker appears with its whole content or not at all.
+  std::ofstream(program) << "#!/bin/sh\necho \"$1\" > \"" << marker.string() << ".part\" && mv \""
+                         << marker.string() << ".part\" \"" << marker.string() << "\"\n";
   std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 
   DesktopShell shell({{"nuvra-no-such-settings", "sound"}, {program.string(), "input"}, {"/bin/false"}});
   ASSERT_TRUE(shell.open_sound_settings());
-  for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i) {
+  for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::ifstream written(marker);
   std::string argument;
   std::getline(written, argument);
