@@ -2,11 +2,9 @@
 // default sink, so whatever is played there is what the microphone hears.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -28,28 +26,16 @@
 #include "resample.h"
 #include "system_clock.h"
 #include "temporary_folder.h"
+#include "test_programs.h"
 
 namespace nuvra {
 namespace {
 
+using testing::run_program;
+using testing::start_program;
+using testing::wait_for_program;
+
 using ::testing::StartsWith;
-
-pid_t start_program(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
-  return pid;
-}
-
-int wait_for_program(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 double rms(const std::vector<float>& samples) {
   double sum = 0;
@@ -70,8 +56,7 @@ class SessionCapture : public ::testing::Test {
 
 TEST_F(SessionCapture, SpeechPlayedIntoTheMicrophoneReachesTheSpeechEngine) {
   const std::string speech = (folder_ / "speech.wav").string();
-  ASSERT_EQ(wait_for_program(start_program({"espeak-ng", "-w", speech, "Hold the key, speak, and let go."})),
-            0);
+  ASSERT_EQ(run_program({"espeak-ng", "-w", speech, "Hold the key, speak, and let go."}), 0);
 
   auto capture = start_push_capture(services(std::make_shared<PulseAudioInput>()));
   ASSERT_TRUE(capture) << capture.error();

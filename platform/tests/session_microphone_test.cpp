@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,34 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "test_programs.h"
+
 namespace nuvra {
 namespace {
 
+using testing::run_program;
+using testing::start_program;
+using testing::wait_for_program;
+
 constexpr std::uint32_t kSampleRate = 48000;
-
-// Starts a program from an argument vector, without a shell. Returns its pid, or -1.
-pid_t start_program(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
-  return pid;
-}
-
-// The program's exit status; -1 when a signal ended it or it cannot be waited for.
-int wait_for_program(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int run_program(const std::vector<std::string>& argv) {
-  const pid_t pid = start_program(argv);
-  return pid < 0 ? -1 : wait_for_program(pid);
-}
 
 // Root mean square of the samples, 1.0 being full scale.
 double rms(std::span<const std::int16_t> samples) {
@@ -60,7 +40,7 @@ struct SimpleStreamFree {
 };
 using SimpleStream = std::unique_ptr<pa_simple, SimpleStreamFree>;
 
-class SessionMicrophone : public testing::Test {
+class SessionMicrophone : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string folder = (std::filesystem::temp_directory_path() / "nuvra-microphone-XXXXXX").string();
