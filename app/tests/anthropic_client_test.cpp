@@ -12,7 +12,7 @@ namespace {
 
 using testing::as_json;
 using testing::parse_json;
-using Outcome = std::expected<CloudReply, CloudError>;
+using Outcome = testing::AnswerOutcome;
 
 TEST(AnthropicClient, AnswersItsNameDefaultModelAndLimits) {
   const AnthropicClient client;
@@ -59,12 +59,9 @@ TEST(AnthropicClient, StatusTable) {
 }
 
 TEST(AnthropicClient, ReadsTheTextBlocksRefusalsFirst) {
-  const auto reply = [](std::string text, std::string model, std::uint32_t in, std::uint32_t out,
-                        bool truncated) {
-    return Outcome(CloudReply{std::move(text), std::move(model), in, out, truncated});
-  };
-  const Outcome rejected = std::unexpected(CloudError(CloudErrorKind::ContentRejected));
-  const Outcome unusable = std::unexpected(CloudError::provider_error());
+  using testing::reply;
+  const auto& rejected = testing::rejected_answer;
+  const auto& unusable = testing::unusable_answer;
   const struct {
     const char* name;
     std::string_view answer;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <expected>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -37,5 +39,15 @@ inline CloudRequest request_with_every_attachment() {
                          CloudTextAttachment{"a \"b\" <c> & d.txt", "line one\nline two"}};
   return request;
 }
+
+// What a provider's answer reader gives, and its three expected forms in the readers' tables.
+using AnswerOutcome = std::expected<CloudReply, CloudError>;
+
+inline AnswerOutcome reply(std::string text, std::string model, std::uint32_t input_tokens,
+                           std::uint32_t output_tokens, bool truncated) {
+  return CloudReply{std::move(text), std::move(model), input_tokens, output_tokens, truncated};
+}
+inline const AnswerOutcome rejected_answer = std::unexpected(CloudError(CloudErrorKind::ContentRejected));
+inline const AnswerOutcome unusable_answer = std::unexpected(CloudError::provider_error());
 
 }  // namespace nuvra::testing
