@@ -53,6 +53,10 @@ class StoreHandle {
     std::expected<void, StoreError> save() {
       return save_json_store(handle_->store_, *handle_->record_, handle_->file_path());
     }
+    // Saves another record in the record's place, e.g. a reset's fresh one before it replaces it.
+    std::expected<void, StoreError> save(const Record& record) {
+      return save_json_store(handle_->store_, record, handle_->file_path());
+    }
 
    private:
     friend class StoreHandle;
