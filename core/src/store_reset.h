@@ -6,7 +6,7 @@
 // so no other change can come between the emptying and the save:
 //
 //   1. an unfilled handle fails with "{name} store is not initialized";
-//   2. a store that is not locked fails with the caller's text (e.g. "settings is not locked");
+//   2. a store that is not locked fails with its not-locked text (below);
 //   3. stores that own stored files delete them first; a failed deletion adds the notice
 //      "reset cleanup failed: {error}" and fails with the error, the store staying locked;
 //   4. a store unlocked meanwhile fails with "store is not locked";
@@ -27,14 +27,17 @@ namespace nuvra {
 // Success, or the text the hub shows.
 using StoreResetResult = std::expected<void, std::string>;
 
+// What a reset of the store answers when the store is not locked as it begins: "settings is not
+// locked" for the stores whose reset names itself, "store is not locked" for the others.
+std::string_view store_not_locked_text(std::string_view store_name);
+
 // `delete_stored_files` runs under the store's lock and answers the first failure's text, if any.
 template <class Record, class DeleteStoredFiles>
-StoreResetResult reset_locked_store(StoreHandle<Record>& handle, std::string_view not_locked_text,
-                                    DeleteStoredFiles&& delete_stored_files) {
+StoreResetResult reset_locked_store(StoreHandle<Record>& handle, DeleteStoredFiles&& delete_stored_files) {
   const std::string_view name = handle.store().name;
   auto access = handle.access();
   if (!access) return std::unexpected(std::move(access.error().text));
-  if (!is_store_locked(name)) return std::unexpected(std::string(not_locked_text));
+  if (!is_store_locked(name)) return std::unexpected(std::string(store_not_locked_text(name)));
 
   if (std::expected<void, std::string> deleted = std::forward<DeleteStoredFiles>(delete_stored_files)();
       !deleted) {
@@ -57,8 +60,8 @@ StoreResetResult reset_locked_store(StoreHandle<Record>& handle, std::string_vie
 
 // A store without stored files of its own.
 template <class Record>
-StoreResetResult reset_locked_store(StoreHandle<Record>& handle, std::string_view not_locked_text) {
-  return reset_locked_store(handle, not_locked_text, [] { return std::expected<void, std::string>{}; });
+StoreResetResult reset_locked_store(StoreHandle<Record>& handle) {
+  return reset_locked_store(handle, [] { return std::expected<void, std::string>{}; });
 }
 
 }  // namespace nuvra

@@ -83,7 +83,7 @@ class StoreResetTest : public testing::StoreFileTest {
 TEST_F(StoreResetTest, ALockedStoreGetsAFreshFileAndIsUnlocked) {
   fill_as_damaged();
 
-  ASSERT_TRUE(reset_locked_store(handle, "reset-marks is not locked"));
+  ASSERT_TRUE(reset_locked_store(handle));
 
   EXPECT_FALSE(is_store_locked("reset-marks"));
   EXPECT_THAT(notices_of("reset-marks"), IsEmpty());
@@ -95,16 +95,16 @@ TEST_F(StoreResetTest, ALockedStoreGetsAFreshFileAndIsUnlocked) {
 TEST_F(StoreResetTest, RefusalsChangeNothing) {
   StoreHandle<Marks> unfilled{marks_store, current_marks_data_folder};
   lock_store("reset-marks");
-  auto result = reset_locked_store(unfilled, "reset-marks is not locked");
+  auto result = reset_locked_store(unfilled);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "reset-marks store is not initialized");
 
   unlock_store("reset-marks");
   handle.fill(Marks{{1}});
   testing::write_bytes(path, "untouched");
-  result = reset_locked_store(handle, "reset-marks is not locked");
+  result = reset_locked_store(handle);
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), "reset-marks is not locked");
+  EXPECT_EQ(result.error(), "store is not locked");
   EXPECT_EQ(testing::read_bytes(path), "untouched");
   EXPECT_EQ(in_memory(), Marks{{1}});
 }
@@ -113,7 +113,7 @@ TEST_F(StoreResetTest, AFailedSaveLocksTheStoreAgainWithANotice) {
   fill_as_damaged();
   marks_data_folder = path;  // a file where the data folder should be
 
-  const auto result = reset_locked_store(handle, "reset-marks is not locked");
+  const auto result = reset_locked_store(handle);
 
   ASSERT_FALSE(result);
   EXPECT_TRUE(is_store_locked("reset-marks"));
@@ -126,9 +126,8 @@ TEST_F(StoreResetTest, AFailedSaveLocksTheStoreAgainWithANotice) {
 TEST_F(StoreResetTest, AFailedCleanupKeepsTheStoreLockedAndItsFile) {
   fill_as_damaged();
 
-  const auto result = reset_locked_store(handle, "reset-marks is not locked", [] {
-    return std::expected<void, std::string>(std::unexpect, "cannot delete 3.pdf");
-  });
+  const auto result = reset_locked_store(
+      handle, [] { return std::expected<void, std::string>(std::unexpect, "cannot delete 3.pdf"); });
 
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "cannot delete 3.pdf");
@@ -141,7 +140,7 @@ TEST_F(StoreResetTest, AFailedCleanupKeepsTheStoreLockedAndItsFile) {
 TEST_F(StoreResetTest, AStoreUnlockedDuringTheCleanupIsNotOverwritten) {
   fill_as_damaged();
 
-  const auto result = reset_locked_store(handle, "reset-marks is not locked", [] {
+  const auto result = reset_locked_store(handle, [] {
     unlock_store("reset-marks");
     return std::expected<void, std::string>{};
   });
@@ -149,6 +148,15 @@ TEST_F(StoreResetTest, AStoreUnlockedDuringTheCleanupIsNotOverwritten) {
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "store is not locked");
   EXPECT_EQ(testing::read_bytes(path), "sealed with a lost key");
+}
+
+TEST(StoreNotLockedText, TheStoresWhoseResetNamesItselfSayTheirName) {
+  for (const std::string_view name : {"settings", "recordings", "templates", "documents"}) {
+    EXPECT_EQ(store_not_locked_text(name), std::string(name) + " is not locked");
+  }
+  for (const std::string_view name : {"notes", "tasks", "stats", "snippets", "cloud_history", "Settings"}) {
+    EXPECT_EQ(store_not_locked_text(name), "store is not locked") << name;
+  }
 }
 
 }  // namespace
