@@ -66,6 +66,8 @@ class StoreHandle {
   };
 
   const JsonStore<Record>& store() const { return store_; }
+  // The folder of the store's file, and of the stored files the store lists.
+  std::filesystem::path data_folder() const { return data_folder_(); }
 
   // Start-up fills the handle once with the record the store's open operation gave.
   void fill(Record record) {
@@ -114,7 +116,7 @@ class StoreHandle {
   }
 
  private:
-  std::filesystem::path file_path() const { return data_folder_() / store_.file_name; }
+  std::filesystem::path file_path() const { return data_folder() / store_.file_name; }
 
   const JsonStore<Record> store_;
   std::filesystem::path (*data_folder_)();

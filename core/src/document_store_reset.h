@@ -1,0 +1,15 @@
+#pragma once
+
+#include "document_store.h"
+#include "store_handle.h"
+#include "store_reset.h"
+
+namespace nuvra {
+
+// Resets a locked documents store (store_reset.h): deletes every stored document file of the data
+// folder's documents folder, releasing each deleted file's identity, then writes an empty
+// "documents.json" and unlocks the store. A file that cannot be deleted does not stop the others;
+// the first failure is the answer, with the store left locked and its file untouched.
+StoreResetResult reset_documents_store(StoreHandle<DocumentStore>& handle);
+
+}  // namespace nuvra

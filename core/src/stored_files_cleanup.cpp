@@ -1,0 +1,51 @@
+#include "stored_files_cleanup.h"
+
+#include <optional>
+#include <system_error>
+
+#include "store_status.h"
+#include "stored_file_name.h"
+#include "utf8.h"
+#include "write_failure.h"
+
+namespace nuvra {
+
+std::expected<void, std::string> delete_stored_files(const std::filesystem::path& folder,
+                                                     bool (*is_stored_file_name)(std::string_view),
+                                                     std::string (*identity_of)(std::uint64_t),
+                                                     FileOperations& files) {
+  std::optional<std::string> first_failure;
+  const auto remember = [&](std::error_code error) {
+    if (!first_failure) first_failure = os_error_text(error);
+  };
+
+  std::error_code error;
+  std::filesystem::directory_iterator entry(folder, error);
+  if (error) {
+    if (is_missing_file_error(error)) return {};
+    return std::unexpected(os_error_text(error));
+  }
+  const auto delete_if_stored = [&](const std::filesystem::path& path) {
+    const std::string name = to_well_formed_utf8(path.filename().native());
+    if (!is_stored_file_name(name)) return;
+    if (const std::error_code removed = files.remove(path)) return remember(removed);
+    if (const auto split = split_stored_file_name(name)) {
+      const std::string identity = identity_of(split->number);
+      unlock_store(identity);
+      clear_store_notices(identity);
+    }
+  };
+  while (entry != std::filesystem::directory_iterator()) {
+    delete_if_stored(entry->path());
+    // An entry that cannot be read ends the listing: the iterator cannot step past it.
+    if (entry.increment(error); error) {
+      remember(error);
+      break;
+    }
+  }
+
+  if (first_failure) return std::unexpected(std::move(*first_failure));
+  return {};
+}
+
+}  // namespace nuvra
