@@ -11,4 +11,6 @@ std::expected<void, StoreError> save_settings_store(const Settings& settings,
   return save_json_store(settings_store, settings, path);
 }
 
+StoreResetResult reset_settings_store(StoreHandle<Settings>& handle) { return reset_locked_store(handle); }
+
 }  // namespace nuvra

@@ -6,6 +6,8 @@
 #include "json_store.h"
 #include "settings.h"
 #include "store_error.h"
+#include "store_handle.h"
+#include "store_reset.h"
 
 namespace nuvra {
 
@@ -18,5 +20,8 @@ inline constexpr JsonStore<Settings> settings_store{"settings", "settings.json",
 Settings open_settings_store(const std::filesystem::path& path);
 std::expected<void, StoreError> save_settings_store(const Settings& settings,
                                                     const std::filesystem::path& path);
+
+// Resets locked settings to the defaults (store_reset.h); "settings is not locked" when they are not.
+StoreResetResult reset_settings_store(StoreHandle<Settings>& handle);
 
 }  // namespace nuvra

@@ -57,6 +57,10 @@ std::expected<void, StoreError> save_snippets_store(const SnippetStore& store,
   return save_json_store(snippets_store, store, path);
 }
 
+StoreResetResult reset_snippets_store(StoreHandle<SnippetStore>& handle) {
+  return reset_locked_store(handle);
+}
+
 // The patterns are built afresh for every text, since the store may have changed since the last one,
 // and only for phrases whose first word occurs in the text: the others cannot match.
 std::string expand_snippets(const SnippetStore& store, std::string_view text) {

@@ -9,6 +9,8 @@
 #include "json_error.h"
 #include "json_store.h"
 #include "store_error.h"
+#include "store_handle.h"
+#include "store_reset.h"
 
 namespace nuvra {
 
@@ -41,6 +43,9 @@ inline constexpr JsonStore<SnippetStore> snippets_store{"snippets", "snippets.js
 SnippetStore open_snippets_store(const std::filesystem::path& path);
 std::expected<void, StoreError> save_snippets_store(const SnippetStore& store,
                                                     const std::filesystem::path& path);
+
+// Resets a locked store to no snippets (store_reset.h).
+StoreResetResult reset_snippets_store(StoreHandle<SnippetStore>& handle);
 
 // Puts each snippet's expansion in place of its trigger wherever the trigger's words occur: a longer
 // trigger wins over a shorter one at the same word, and between triggers of one length the earlier

@@ -1,0 +1,22 @@
+#include "store_reset_table.h"
+
+#include "document_store_reset.h"
+#include "settings_store.h"
+#include "template_store_reset.h"
+
+namespace nuvra {
+
+StoreResetTable store_reset_table(const ResettableStores& stores) {
+  StoreResetTable table;
+  add_store_reset(table, stores.notes);
+  add_store_reset(table, stores.contacts);
+  add_store_reset(table, stores.dictionary);
+  add_store_reset(table, stores.usage_insights);
+  add_store_reset(table, stores.documents, reset_documents_store);
+  add_store_reset(table, stores.settings, reset_settings_store);
+  add_store_reset(table, stores.snippets, reset_snippets_store);
+  add_store_reset(table, stores.templates, reset_templates_store);
+  return table;
+}
+
+}  // namespace nuvra
