@@ -274,7 +274,7 @@ TEST(ParseReminderTime, ExtremeOffsetsStayNearNow) {
   for (const std::uint64_t now : {std::uint64_t{0}, std::uint64_t{1'772'440'200}, max / 2, max}) {
     for (const std::int32_t offset :
          {std::numeric_limits<std::int32_t>::min(), -1, 1, std::numeric_limits<std::int32_t>::max()}) {
-      for (const std::string_view text : {"call at 11pm", "call at 0:00", "call next week at 9am",
+      for (const std::string_view text : {"call at 11pm", "call at midnight", "call next week at 9am",
                                           "call december 31 at 23:59", "call on sunday at noon"}) {
         const auto parsed = parse_reminder_time(text, now, offset);
         if (!parsed) continue;
