@@ -52,6 +52,10 @@ bool is_ill_formed(std::string_view text, const Utf8Char& c) {
 }  // namespace
 
 bool is_well_formed_utf8(std::string_view text) {
+  // Stored texts are mostly ASCII: only what follows the first byte beyond it needs decoding.
+  const auto first_non_ascii =
+      std::ranges::find_if(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  text.remove_prefix(static_cast<std::size_t>(first_non_ascii - text.begin()));
   return std::ranges::none_of(Utf8Chars(text), [&](const Utf8Char& c) { return is_ill_formed(text, c); });
 }
 
