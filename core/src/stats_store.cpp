@@ -1,17 +1,16 @@
 #include "stats_store.h"
 
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "json_fields.h"
-#include "json_writer.h"
 #include "session_tag_folding.h"
+#include "stats_store_stream.h"
 
 namespace nuvra {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::expected<TransformOutput, JsonError> read_transform_output(const JsonNode& node) {
   JsonRecordReader fields(node);
@@ -53,48 +52,20 @@ std::expected<StatsStore, JsonError> read_stats_store(const JsonNode& node) {
   return fields.finish(std::move(store));
 }
 
-Json transform_json(const std::optional<TransformOutput>& transform) {
-  if (!transform) return nullptr;
-  Json json = Json::object();
-  json["kind"] = transform_kind_json_name(transform->kind);
-  json["text"] = transform->text;
-  return json;
-}
-
 }  // namespace
 
 StatsStore default_stats_store() { return {}; }
 
 std::expected<std::string, JsonError> serialize_stats_store(const StatsStore& store) {
-  Json sessions = Json::array();
-  for (const SessionRecord& session : store.sessions) {
-    Json json = Json::object();
-    json["ts_unix"] = session.ts_unix;
-    json["words"] = session.words;
-    json["duration_ms"] = session.duration_ms;
-    json["chars"] = session.chars;
-    json["text"] = session.text;
-    json["app"] = json_or_null(session.app);
-    json["tag"] = json_or_null(session.tag);
-    json["transform"] = transform_json(session.transform);
-    json["clip"] = session.clip;
-    json["cloud_instruction"] = json_or_null(session.cloud_instruction);
-    sessions.push_back(std::move(json));
-  }
-  Json json = Json::object();
-  json["sessions"] = std::move(sessions);
-  json["lifetime_emails_drafted"] = store.lifetime_emails_drafted;
-  json["lifetime_emails_sent"] = store.lifetime_emails_sent;
-  json["email_activity_log"] = Json(store.email_activity_log);
-  json["lifetime_whatsapp_drafted"] = store.lifetime_whatsapp_drafted;
-  json["lifetime_whatsapp_sent"] = store.lifetime_whatsapp_sent;
-  json["whatsapp_activity_log"] = Json(store.whatsapp_activity_log);
-  json["lifetime_snippets_expanded"] = store.lifetime_snippets_expanded;
-  json["snippet_activity_log"] = Json(store.snippet_activity_log);
-  return write_json_pretty(json);
+  return write_stats_store_json(store);
 }
 
 std::expected<StatsStore, JsonError> deserialize_stats_store(std::string_view text) {
+  if (std::optional<StatsStore> store = read_stats_store_json_directly(text)) return std::move(*store);
+  return deserialize_stats_store_document(text);
+}
+
+std::expected<StatsStore, JsonError> deserialize_stats_store_document(std::string_view text) {
   return read_json_text(text, read_stats_store);
 }
 

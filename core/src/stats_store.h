@@ -68,6 +68,10 @@ std::expected<std::string, JsonError> serialize_stats_store(const StatsStore& st
 // (null refused); "app", "tag", "transform" and "cloud_instruction" to none (null allowed). A
 // transform needs "kind" (a transform kind's stored name, exactly) and "text".
 std::expected<StatsStore, JsonError> deserialize_stats_store(std::string_view text);
+// The same reading through a parsed document. deserialize_stats_store reads a well-formed store
+// straight from its text (stats_store_stream.h) and leaves every other text to this reader, which
+// decides it and words the error.
+std::expected<StatsStore, JsonError> deserialize_stats_store_document(std::string_view text);
 
 inline constexpr JsonStore<StatsStore> stats_store{"stats", "stats.json", default_stats_store,
                                                    serialize_stats_store, deserialize_stats_store};
