@@ -1,7 +1,6 @@
 #include "cloud_history_store.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "json_fields.h"
@@ -89,13 +88,8 @@ void clear_cloud_history_items(CloudHistoryStore& store) { store.items.clear(); 
 
 std::vector<CloudHistoryItem> prune_expired_cloud_history(CloudHistoryStore& store, std::uint64_t now,
                                                           std::optional<std::uint64_t> retention) {
-  std::vector<CloudHistoryItem> expired;
-  if (!retention) return expired;
-  const auto kept = std::ranges::stable_partition(
-      store.items, [&](const CloudHistoryItem& item) { return !has_expired(item.ts_unix, *retention, now); });
-  std::ranges::move(kept, std::back_inserter(expired));
-  store.items.erase(kept.begin(), kept.end());
-  return expired;
+  if (!retention) return {};
+  return move_out_expired(store.items, &CloudHistoryItem::ts_unix, now, *retention);
 }
 
 std::optional<CloudHistoryItem> take_cloud_history_item(CloudHistoryStore& store, std::uint64_t id) {

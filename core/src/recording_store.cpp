@@ -1,7 +1,6 @@
 #include "recording_store.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "json_fields.h"
@@ -79,13 +78,8 @@ bool mark_recording_encrypted(RecordingStore& store, std::uint64_t id) {
 
 std::vector<RecordingItem> prune_expired_recordings(RecordingStore& store, std::uint64_t now,
                                                     std::optional<std::uint64_t> retention) {
-  std::vector<RecordingItem> expired;
-  if (!retention) return expired;
-  const auto kept = std::ranges::stable_partition(
-      store.items, [&](const RecordingItem& item) { return !has_expired(item.created_ts, *retention, now); });
-  std::ranges::move(kept, std::back_inserter(expired));
-  store.items.erase(kept.begin(), kept.end());
-  return expired;
+  if (!retention) return {};
+  return move_out_expired(store.items, &RecordingItem::created_ts, now, *retention);
 }
 
 std::optional<RecordingItem> take_recording_item(RecordingStore& store, std::uint64_t id) {

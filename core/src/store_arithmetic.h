@@ -5,6 +5,8 @@
 #include <limits>
 #include <optional>
 #include <ranges>
+#include <utility>
+#include <vector>
 
 namespace nuvra {
 
@@ -23,6 +25,20 @@ constexpr std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
 // An item whose expiry time lies beyond 64 bits never expires.
 constexpr bool has_expired(std::uint64_t ts, std::uint64_t retention, std::uint64_t now) {
   return retention <= largest_u64 - ts && ts + retention <= now;
+}
+
+// Moves out, in list order, every record whose time `stamp` has outlived `retention` at `now`
+// (has_expired); the others stay in their order.
+template <class Record>
+std::vector<Record> move_out_expired(std::vector<Record>& records, std::uint64_t Record::*stamp,
+                                     std::uint64_t now, std::uint64_t retention) {
+  std::vector<Record> expired;
+  std::vector<Record> kept;
+  for (Record& record : records) {
+    (has_expired(record.*stamp, retention, now) ? expired : kept).push_back(std::move(record));
+  }
+  records = std::move(kept);
+  return expired;
 }
 
 // The identifier of a new record of a list store: the largest identifier present plus one, 0 for an

@@ -106,7 +106,10 @@ std::vector<std::reference_wrapper<const TaskItem>> due_reminder_tasks(const Tas
   for (const TaskItem& task : store.items) {
     if (!task.done && !task.acknowledged && task.due_ts && *task.due_ts <= now) due.emplace_back(task);
   }
-  std::ranges::stable_sort(due, {}, [](const TaskItem& task) { return *task.due_ts; });
+  // By due time; equal ones keep their list order, which is their order in the store's array.
+  std::ranges::sort(due, [](const TaskItem& a, const TaskItem& b) {
+    return *a.due_ts != *b.due_ts ? *a.due_ts < *b.due_ts : std::less<const TaskItem*>()(&a, &b);
+  });
   return due;
 }
 
