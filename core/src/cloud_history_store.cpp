@@ -5,6 +5,7 @@
 
 #include "json_fields.h"
 #include "json_writer.h"
+#include "local_month.h"
 #include "store_arithmetic.h"
 #include "white_space_text.h"
 
@@ -82,6 +83,19 @@ CloudHistoryStore open_cloud_history_store(const std::filesystem::path& path) {
 std::expected<void, StoreError> save_cloud_history_store(const CloudHistoryStore& store,
                                                          const std::filesystem::path& path) {
   return save_json_store(cloud_history_store, store, path);
+}
+
+std::optional<std::uint64_t> add_cloud_history_item(CloudHistoryStore& store, CloudHistoryItem item,
+                                                    std::int32_t offset_minutes) {
+  const std::optional<std::uint64_t> id = next_record_id(store.items);
+  if (!id) return std::nullopt;
+  const YearMonth month = year_month_of(static_cast<std::int64_t>(item.ts_unix), offset_minutes);
+  std::uint64_t& month_count = store.actions_by_month[year_month_key(month.year, month.month)];
+  month_count = saturating_add(month_count, 1);
+  store.lifetime_actions = saturating_add(store.lifetime_actions, 1);
+  item.id = *id;
+  store.items.push_back(std::move(item));
+  return id;
 }
 
 void clear_cloud_history_items(CloudHistoryStore& store) { store.items.clear(); }

@@ -65,6 +65,13 @@ CloudHistoryStore open_cloud_history_store(const std::filesystem::path& path);
 std::expected<void, StoreError> save_cloud_history_store(const CloudHistoryStore& store,
                                                          const std::filesystem::path& path);
 
+// Records a new answer: the item gets the next identifier (store_arithmetic.h) and is appended, and
+// the lifetime count and the count of the local month of its `ts_unix` (under the hub's time-zone
+// offset, local_month.h) rise by one. Answers the identifier, or none, changing nothing, when the
+// largest identifier present leaves none to give.
+std::optional<std::uint64_t> add_cloud_history_item(CloudHistoryStore& store, CloudHistoryItem item,
+                                                    std::int32_t offset_minutes);
+
 // Removes every item; the counts stay.
 void clear_cloud_history_items(CloudHistoryStore& store);
 

@@ -57,6 +57,24 @@ TEST(CloudHistoryOperations, ListingTakingClearingAndPruningNeverLowerTheCounts)
   EXPECT_THAT(prune_expired_cloud_history(empty, t, 0), IsEmpty());
 }
 
+TEST(AddCloudHistoryItem, TakesTheNextIdAndCountsTheLocalMonth) {
+  CloudHistoryStore store = store_of({item(4), item(2)});
+  // 2024-12-31 23:00 UTC: January 2025 at UTC+1, December 2024 at UTC.
+  EXPECT_EQ(add_cloud_history_item(store, item(99, 1'735'686'000), -60), 5u);
+  EXPECT_EQ(add_cloud_history_item(store, item(99, 1'735'686'000), 0), 6u);
+  EXPECT_THAT(ids_of(store.items), ElementsAre(4, 2, 5, 6));
+  EXPECT_EQ(store.lifetime_actions, 9u);
+  EXPECT_EQ(store.actions_by_month,
+            (std::map<std::string, std::uint64_t>{{"2024-11", 3}, {"2024-12", 1}, {"2025-01", 5}}));
+
+  CloudHistoryStore empty;
+  EXPECT_EQ(add_cloud_history_item(empty, item(99), 0), 0u);
+
+  CloudHistoryStore full = store_of({item(largest_u64)});
+  EXPECT_EQ(add_cloud_history_item(full, item(1), 0), std::nullopt);
+  EXPECT_EQ(full, store_of({item(largest_u64)}));
+}
+
 TEST(PruneExpiredCloudHistory, RemovesItemsAtTheirExpiryAndNeverWrapsAround) {
   struct Case {
     const char* name;
