@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected_offset += c.size;
   }
   check(expected_offset == size);
+  check(nuvra::is_well_formed_utf8(text) == well_formed);
 
   const std::u32string decoded = nuvra::decode_utf8(text);
   check(decoded.size() == nuvra::count_scalar_values(text));

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "json_path.h"
+#include "utf8.h"
 
 namespace nuvra {
 namespace {
@@ -68,6 +69,38 @@ std::expected<std::string, JsonError> write_checked(const Json& value, int inden
 
 std::expected<std::string, JsonError> write_json_pretty(const nlohmann::ordered_json& value) {
   return write_checked(value, 2);
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+  if (!is_well_formed_utf8(text)) {
+    // Rare enough to leave to the library, whose replacement of ill-formed bytes the forms above use.
+    out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  constexpr char hex_digits[] = "0123456789abcdef";
+  out += '"';
+  std::size_t plain_from = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+    out.append(text, plain_from, i - plain_from);
+    plain_from = i + 1;
+    switch (byte) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        out += "\\u00";
+        out += hex_digits[byte >> 4];
+        out += hex_digits[byte & 0xF];
+    }
+  }
+  out.append(text, plain_from);
+  out += '"';
 }
 
 std::expected<std::string, JsonError> write_json_compact(const nlohmann::ordered_json& value) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "json_error.h"
 
@@ -25,6 +26,10 @@ namespace nuvra {
 std::expected<std::string, JsonError> write_json_pretty(const nlohmann::ordered_json& value);
 // The pages' form: no white space at all.
 std::expected<std::string, JsonError> write_json_compact(const nlohmann::ordered_json& value);
+
+// Appends the text as a JSON string, quotes included, exactly as both forms above write it: for
+// writers that stream a large record straight into its text instead of building a document first.
+void append_json_string(std::string& out, std::string_view text);
 
 // An absent optional value is written as null.
 template <class T>

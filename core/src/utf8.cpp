@@ -52,7 +52,39 @@ bool is_ill_formed(std::string_view text, const Utf8Char& c) {
 }  // namespace
 
 bool is_well_formed_utf8(std::string_view text) {
-  return std::ranges::none_of(Utf8Chars(text), [&](const Utf8Char& c) { return is_ill_formed(text, c); });
+  // The well-formed byte sequences of the Unicode standard (its table 3-7), checked byte by byte:
+  // stored texts run to megabytes, and this is several times faster than decoding them.
+  const auto* byte = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto* const end = byte + text.size();
+  while (byte != end) {
+    const std::uint8_t lead = *byte;
+    if (lead < 0x80) {
+      ++byte;
+      continue;
+    }
+    std::ptrdiff_t length = 0;
+    std::uint8_t second_low = 0x80;
+    std::uint8_t second_high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) second_low = 0xA0;   // overlong
+      if (lead == 0xED) second_high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) second_low = 0x90;   // overlong
+      if (lead == 0xF4) second_high = 0x8F;  // beyond U+10FFFF
+    } else {
+      return false;
+    }
+    if (end - byte < length || byte[1] < second_low || byte[1] > second_high) return false;
+    for (std::ptrdiff_t i = 2; i < length; ++i) {
+      if (byte[i] < 0x80 || byte[i] > 0xBF) return false;
+    }
+    byte += length;
+  }
+  return true;
 }
 
 std::string to_well_formed_utf8(std::string_view text) {

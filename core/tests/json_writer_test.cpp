@@ -161,5 +161,28 @@ TEST(JsonWriter, WrittenTextReadsBackAsTheSameValue) {
   }
 }
 
+TEST(AppendJsonString, WritesWhatTheDocumentWriterWrites) {
+  const std::string texts[] = {
+      "",
+      "plain",
+      "quote \" and backslash \\ and slash /",
+      "\b\f\n\r\t",
+      "\x01\x1f\x7f"s,
+      "NUL \0 inside"s,
+      "ñandú — 😀",
+      "caf\xC3 cut short",
+      "\xFF\xFE stray",
+      "\xED\xA0\x80 surrogate",
+      "\xC0\xAF overlong",
+      "\xF0\x9F\x98",
+  };
+  for (const std::string& text : texts) {
+    std::string appended = "x";
+    append_json_string(appended, text);
+    EXPECT_EQ(appended, "x" + write_json_compact(nlohmann::ordered_json(text)).value())
+        << ::testing::PrintToString(text);
+  }
+}
+
 }  // namespace
 }  // namespace nuvra

@@ -136,9 +136,9 @@ TEST(Utf8, AcceptsOnlyWellFormedUtf8) {
                                  "\xEF\xBB\xBF", "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF"}) {
     EXPECT_TRUE(is_well_formed_utf8(good)) << testing::PrintToString(good);
   }
-  for (const std::string bad :
-       {"\xC3", "\xFF", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-        "\xF5\x80\x80\x80", "ok\xE2\x82", "\xC3(", "\xF0\x9F\x98"}) {
+  for (const std::string bad : {"\xC3", "\xFF", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80",
+                                "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "ok\xE2\x82", "\xC3(", "\xF0\x9F\x98",
+                                "long ascii run, then \x80", "caf\xC3\xA9 \xED\xA0\x80"}) {
     EXPECT_FALSE(is_well_formed_utf8(bad)) << testing::PrintToString(bad);
   }
 }
