@@ -73,8 +73,8 @@ TemplateStore open_templates_store(const std::filesystem::path& path);
 std::expected<void, StoreError> save_templates_store(const TemplateStore& store,
                                                      const std::filesystem::path& path);
 
-// Counts `count` generated documents: adds them to the lifetime count and logs `now` (Unix seconds)
-// once for each.
+// Counts `count` generated documents: adds them to the lifetime count, which holds at the largest
+// value instead of wrapping round, and logs `now` (Unix seconds) once for each.
 void count_generated_documents(TemplateStore& store, std::size_t count, std::uint64_t now);
 
 }  // namespace nuvra

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "store_file_test.h"
@@ -124,6 +125,13 @@ TEST(CountGeneratedDocuments, AddsTheCountAndLogsTheTimeOncePerDocument) {
   count_generated_documents(store, 0, 200);
   EXPECT_EQ(store.lifetime_generated, 5u);
   EXPECT_EQ(store.generated_log.size(), 5u);
+
+  // A count read from the file at the top of its range is never lowered by wrapping round.
+  constexpr std::uint64_t largest = std::numeric_limits<std::uint64_t>::max();
+  store.lifetime_generated = largest - 1;
+  count_generated_documents(store, 3, 300);
+  EXPECT_EQ(store.lifetime_generated, largest);
+  EXPECT_EQ(store.generated_log.size(), 8u);
 }
 
 class TemplateStoreFile : public testing::StoreFileTest {
