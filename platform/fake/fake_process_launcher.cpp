@@ -31,6 +31,9 @@ class FakeChildProcess final : public ChildProcess {
       const auto action = launcher_.script_(line);
       if (const auto* reply = std::get_if<FakeProcessLauncher::Reply>(&action)) {
         state_->output += reply->output;
+      } else if (const auto* last = std::get_if<FakeProcessLauncher::ReplyAndExit>(&action)) {
+        state_->output += last->output;
+        state_->exit = ProcessExit{0, std::nullopt};
       } else if (const auto* exit = std::get_if<FakeProcessLauncher::Exit>(&action)) {
         state_->exit = ProcessExit{exit->exit_code, std::nullopt};
       }

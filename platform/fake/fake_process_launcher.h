@@ -24,11 +24,14 @@ class FakeProcessLauncher final : public ProcessLauncher {
   struct Reply {
     std::string output;  // written to the child's standard output as it is
   };
+  struct ReplyAndExit {
+    std::string output;  // written, then the child closes its output and ends with status 0
+  };
   struct Stall {};  // the child never answers this line
   struct Exit {
     int exit_code = 0;  // the child closes its output and ends with this status
   };
-  using Action = std::variant<Reply, Stall, Exit>;
+  using Action = std::variant<Reply, ReplyAndExit, Stall, Exit>;
   using Script = std::function<Action(std::string_view line)>;
 
   FakeProcessLauncher(Clock& clock, Script script);
