@@ -148,8 +148,11 @@ TEST_F(LocalWorkerProcessTest, RepairsLostLayoutMarkersWithFurtherRequests) {
 }
 
 TEST_F(LocalWorkerProcessTest, KeepsTheDictationWhenTheGateRejectsTheRewrite) {
-  use(worker_folder, he_model);  // " he he he ..." for 400 tokens
+  use(worker_folder, forced_model({"S", "u", "r", "e", ",", "<|im_end|>"}));  // answers "Sure,"
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(clean_up("hello the kovi new line world"), "hello the\nworld");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("[kovi:win] cleanup gate rejected the edit"),
+            std::string::npos);
   EXPECT_EQ(purposes_logged("cleanup"), 1u);
   EXPECT_EQ(slot_->state(), WorkerSlot::State::Running);
 }
