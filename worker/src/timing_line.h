@@ -31,7 +31,8 @@ struct TimingReport {
 // "[llm-timing request=3 purpose=cleanup] prompt_tokens=612 prefill_tokens=41 prefix_cache=hit
 // tokenization_ms=2 prefill_ms=180 first_token_ms=196 generation_ms=1450 generated_tokens=38
 // tokens_per_second=26.2 total_ms=1650". Milliseconds are rounded to whole numbers (ties to even),
-// the rate to one decimal; an empty purpose shows as "unknown".
+// the rate to one decimal; an empty purpose shows as "unknown". Control characters of the purpose
+// (C0, DEL, C1) and the backslash are escaped: "\n", "\r", "\t", "\\", others "\u001b".
 std::string format_timing_line(const TimingReport& report);
 
 }  // namespace nuvra

@@ -28,5 +28,23 @@ TEST(TimingLine, NamesAnEmptyPurposeUnknownAndShowsNoRateWithoutGenerationTime) 
             "tokens_per_second=0.0 total_ms=2");
 }
 
+TEST(TimingLine, EscapesControlCharactersOfThePurpose) {
+  struct Case {
+    std::string purpose;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"a\nb", "a\\nb"},
+      {"x\r\t\\y", "x\\r\\t\\\\y"},
+      {std::string("\x1b[2Jz\x7f", 6) + std::string(1, '\0'), "\\u001b[2Jz\\u007f\\u0000"},
+      {"\u0085caf\u00e9 \u2028", "\\u0085caf\u00e9 \u2028"},  // NEL is C1; é and U+2028 stay
+  };
+  for (const auto& [purpose, shown] : cases) {
+    const TimingReport report{1, purpose, 1, 1, PrefixCacheOutcome::Miss, 0, {}};
+    EXPECT_TRUE(format_timing_line(report).starts_with("[llm-timing request=1 purpose=" + shown + "] "))
+        << format_timing_line(report);
+  }
+}
+
 }  // namespace
 }  // namespace nuvra

@@ -5,7 +5,8 @@
 
 namespace nuvra {
 
-// The build's tiny models: random weights, and one whose greedy answer is " he" forever.
+// The build's tiny models: random weights, and one whose greedy answer is " he" forever. The test
+// target gets NUVRA_TEST_MODELS_DIR from nuvra_use_test_models.
 inline const std::string random_model = NUVRA_TEST_MODELS_DIR "/tiny-llama.gguf";
 inline const std::string he_model = NUVRA_TEST_MODELS_DIR "/tiny-llama-he.gguf";
 

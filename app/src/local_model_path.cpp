@@ -1,0 +1,22 @@
+#include "local_model_path.h"
+
+#include <system_error>
+
+#include "data_folder.h"
+
+namespace nuvra {
+
+std::filesystem::path local_llm_model_path(const std::filesystem::path& data_folder) {
+  return data_folder / "models" / local_llm_model_file_name;
+}
+
+std::filesystem::path local_llm_model_path() { return local_llm_model_path(user_data_dir()); }
+
+bool cleanup_model_installed(const std::filesystem::path& model_path) {
+  std::error_code error;
+  return std::filesystem::exists(model_path, error);
+}
+
+bool cleanup_model_installed() { return cleanup_model_installed(local_llm_model_path()); }
+
+}  // namespace nuvra
