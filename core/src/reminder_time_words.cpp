@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <utility>
 
 #include "utf8.h"
@@ -112,17 +111,6 @@ bool is_relative_count_word(std::string_view word) {
 
 std::optional<std::uint32_t> spanish_hour_number(std::string_view token) {
   return look_up(spanish_hours, token);
-}
-
-std::expected<std::uint64_t, DecimalError> read_decimal(std::string_view text) {
-  if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty() || !std::ranges::all_of(text, is_digit)) return std::unexpected(DecimalError::NotANumber);
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error == std::errc::result_out_of_range) return std::unexpected(DecimalError::TooLarge);
-  if (error != std::errc{} || end != text.data() + text.size())
-    return std::unexpected(DecimalError::NotANumber);
-  return value;
 }
 
 std::optional<std::uint32_t> parse_day_of_month(std::string_view word) {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "decimal_number.h"
 
 namespace nuvra {
 
@@ -30,11 +31,6 @@ bool is_relative_count_word(std::string_view word);
 
 // A Spanish hour word, "una"/"uno" 1 to "doce" 12, as a time token.
 std::optional<std::uint32_t> spanish_hour_number(std::string_view token);
-
-// A decimal number: one or more ASCII digits after an optional "+". Too large for 64 bits is told
-// apart from not a number, so that a huge count can refuse a time instead of being read as words.
-enum class DecimalError { NotANumber, TooLarge };
-std::expected<std::uint64_t, DecimalError> read_decimal(std::string_view text);
 
 // Digits with an optional "st", "nd", "rd" or "th" after them, worth 1 to 31: "5", "05", "5th".
 std::optional<std::uint32_t> parse_day_of_month(std::string_view word);
