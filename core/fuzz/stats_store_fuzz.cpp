@@ -1,8 +1,11 @@
 // Arbitrary bytes as a stats file: the direct reader may only take what the document reader reads
-// the same way, and whatever is read is written and read back unchanged.
+// the same way, whatever is read is written and read back unchanged, and the streamed text is what
+// the document writer makes of it.
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "json_writer.h"
 #include "stats_store.h"
 #include "stats_store_stream.h"
 
@@ -16,5 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!written) std::abort();
   const auto reread = nuvra::read_stats_store_json_directly(*written);
   if (!reread || !(*reread == *document)) std::abort();
+  // An ordered document keeps the written key order, so the document writer must give the same bytes.
+  const auto rewritten = nuvra::write_json_pretty(nlohmann::ordered_json::parse(*written));
+  if (!rewritten || *rewritten != *written) std::abort();
   return 0;
 }

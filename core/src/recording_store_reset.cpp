@@ -1,6 +1,7 @@
 #include "recording_store_reset.h"
 
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -56,13 +57,13 @@ std::expected<void, std::string> delete_recording_files(const std::filesystem::p
 }  // namespace
 
 StoreResetResult reset_recordings_store(StoreHandle<RecordingStore>& handle, RecordingControl& control,
-                                        const std::filesystem::path& recordings_folder,
                                         FileOperations& files) {
   const std::scoped_lock control_lock(control.lock);
   if (control.recording_active) {
     return std::unexpected(std::string("a recording is currently active — stop it before resetting"));
   }
-  return reset_locked_store(handle, [&] { return delete_recording_files(recordings_folder, files); });
+  return reset_locked_store(
+      handle, [&] { return delete_recording_files(handle.data_folder() / recordings_folder_name, files); });
 }
 
 }  // namespace nuvra

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "recording_files.h"
 #include "store_file_test.h"
 #include "store_status.h"
 #include "temporary_folder.h"
@@ -70,11 +71,11 @@ class RecordingsResetTest : public testing::StoreFileTest {
     return handle.read([](const RecordingStore& store) { return store; }).value();
   }
 
-  StoreResetResult reset() { return reset_recordings_store(handle, control, recordings); }
+  StoreResetResult reset() { return reset_recordings_store(handle, control); }
 
   StoreHandle<RecordingStore> handle{recordings_store, [] { return recordings_data_folder; }};
   RecordingControl control;
-  std::filesystem::path recordings = folder / "recordings";
+  std::filesystem::path recordings = folder / recordings_folder_name;
 };
 
 TEST_F(RecordingsResetTest, DeletesTheRecordingFilesThenWritesAnEmptyStore) {
@@ -134,7 +135,7 @@ TEST_F(RecordingsResetTest, RefusalsTouchNoFile) {
 
   StoreHandle<RecordingStore> unfilled{recordings_store, [] { return recordings_data_folder; }};
   lock_store("recordings");
-  const StoreResetResult result = reset_recordings_store(unfilled, control, recordings);
+  const StoreResetResult result = reset_recordings_store(unfilled, control);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "recordings store is not initialized");
   EXPECT_EQ(names_in(recordings).size(), 5u);
@@ -162,7 +163,9 @@ TEST_F(RecordingsResetTest, AFileThatCannotBeDeletedLeavesTheStoreLockedAndTheOt
 
 TEST_F(RecordingsResetTest, AFailedSaveLocksTheStoreAgain) {
   fill_as_damaged();
-  recordings_data_folder = path;  // a file where the data folder should be
+  // A folder in the store file's place: the fresh store cannot be renamed over it.
+  std::filesystem::remove(path);
+  write_bytes(path / "inside", "x");
 
   const StoreResetResult result = reset();
 
