@@ -17,18 +17,16 @@ namespace nuvra {
 // process-wide handles (store_reset_table.h).
 using StoreResetTable = std::map<std::string, std::function<StoreResetResult()>, std::less<>>;
 
-// Adds the entry for the handle's store, named by the store, that resets it with `reset`.
-template <class Record>
-void add_store_reset(StoreResetTable& table, StoreHandle<Record>& handle,
-                     StoreResetResult (*reset)(StoreHandle<Record>&)) {
+// Adds the entry for the handle's store, named by the store, that resets it with reset(handle).
+template <class Record, class Reset>
+void add_store_reset(StoreResetTable& table, StoreHandle<Record>& handle, Reset reset) {
   table.insert_or_assign(std::string(handle.store().name), [&handle, reset] { return reset(handle); });
 }
 
 // The same for a store without stored files of its own, reset by the plain reset.
 template <class Record>
 void add_store_reset(StoreResetTable& table, StoreHandle<Record>& handle) {
-  add_store_reset(
-      table, handle, +[](StoreHandle<Record>& store) { return reset_locked_store(store); });
+  add_store_reset(table, handle, [](StoreHandle<Record>& store) { return reset_locked_store(store); });
 }
 
 // Fails with "{store_name} is not locked" when the name is not locked as the call begins (whatever

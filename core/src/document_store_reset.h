@@ -3,8 +3,12 @@
 #include "document_store.h"
 #include "store_handle.h"
 #include "store_reset.h"
+#include "stored_files_cleanup.h"
 
 namespace nuvra {
+
+// The documents folder's stored files: "{id}.{extension}", identity "document/{id}".
+extern const StoredFileNaming stored_document_files;
 
 // Resets a locked documents store (store_reset.h): deletes every stored document file of the data
 // folder's documents folder, releasing each deleted file's identity, then writes an empty

@@ -4,16 +4,13 @@
 #include <system_error>
 
 #include "store_status.h"
-#include "stored_file_name.h"
 #include "utf8.h"
 #include "write_failure.h"
 
 namespace nuvra {
 
 std::expected<void, std::string> delete_stored_files(const std::filesystem::path& folder,
-                                                     bool (*is_stored_file_name)(std::string_view),
-                                                     std::string (*identity_of)(std::uint64_t),
-                                                     FileOperations& files) {
+                                                     const StoredFileNaming& naming, FileOperations& files) {
   std::optional<std::string> first_failure;
   const auto remember = [&](std::error_code error) {
     if (!first_failure) first_failure = os_error_text(error);
@@ -27,13 +24,18 @@ std::expected<void, std::string> delete_stored_files(const std::filesystem::path
   }
   const auto delete_if_stored = [&](const std::filesystem::path& path) {
     const std::string name = to_well_formed_utf8(path.filename().native());
-    if (!is_stored_file_name(name)) return;
-    if (const std::error_code removed = files.remove(path)) return remember(removed);
-    if (const auto split = split_stored_file_name(name)) {
-      const std::string identity = identity_of(split->number);
-      unlock_store(identity);
-      clear_store_notices(identity);
+    if (!naming.is_stored_file_name(name)) return;
+    const std::string identity = naming.identity_of(name);
+    std::error_code removed;
+    if (naming.file_mutex == nullptr) {
+      removed = files.remove(path);
+    } else {
+      const std::scoped_lock file_lock(naming.file_mutex(identity));
+      removed = files.remove(path);
     }
+    if (removed) return remember(removed);
+    unlock_store(identity);
+    clear_store_notices(identity);
   };
   while (entry != std::filesystem::directory_iterator()) {
     delete_if_stored(entry->path());

@@ -1,14 +1,22 @@
 #include "template_store_reset.h"
 
+#include "stored_file_name.h"
 #include "stored_files_cleanup.h"
 #include "template_file_name.h"
 
 namespace nuvra {
+namespace {
+
+// "{id}.{extension}", identity "template/{id}".
+const StoredFileNaming stored_template_files{template_file_filter, [](std::string_view name) {
+                                               return template_identity(split_stored_file_name(name)->number);
+                                             }};
+
+}  // namespace
 
 StoreResetResult reset_templates_store(StoreHandle<TemplateStore>& handle) {
   return reset_locked_store(handle, [&] {
-    return delete_stored_files(handle.data_folder() / templates_folder_name, template_file_filter,
-                               template_identity);
+    return delete_stored_files(handle.data_folder() / templates_folder_name, stored_template_files);
   });
 }
 

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "document_file_name.h"
+#include "document_store_reset.h"
 #include "failing_file_operations.h"
 #include "store_status.h"
 #include "temporary_folder.h"
@@ -70,7 +70,7 @@ TEST_F(DeleteStoredFiles, AFailedDeletionIsTheAnswerButEveryOtherStoredFileIsDel
   for (const std::string& identity : identities) lock_store(identity);
   FirstRemovalFails files;
 
-  const auto result = delete_stored_files(folder.path(), is_document_file_name, document_identity, files);
+  const auto result = delete_stored_files(folder.path(), stored_document_files, files);
 
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), os_error_text(std::make_error_code(std::errc::permission_denied)));
