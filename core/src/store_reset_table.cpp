@@ -1,6 +1,7 @@
 #include "store_reset_table.h"
 
 #include "document_store_reset.h"
+#include "recording_store_reset.h"
 #include "settings_store.h"
 #include "template_store_reset.h"
 
@@ -16,6 +17,13 @@ StoreResetTable store_reset_table(const ResettableStores& stores) {
   add_store_reset(table, stores.settings, reset_settings_store);
   add_store_reset(table, stores.snippets, reset_snippets_store);
   add_store_reset(table, stores.templates, reset_templates_store);
+  add_store_reset(table, stores.tasks, reset_tasks_store);
+  add_store_reset(table, stores.stats, reset_stats_store);
+  add_store_reset(table, stores.cloud_history);
+  add_store_reset(table, stores.recordings,
+                  [&control = stores.recording_control](StoreHandle<RecordingStore>& handle) {
+                    return reset_recordings_store(handle, control);
+                  });
   return table;
 }
 

@@ -1,10 +1,10 @@
 #include "template_store.h"
 
-#include <limits>
 #include <utility>
 
 #include "json_fields.h"
 #include "json_writer.h"
+#include "store_arithmetic.h"
 
 namespace nuvra {
 namespace {
@@ -83,9 +83,7 @@ std::expected<void, StoreError> save_templates_store(const TemplateStore& store,
 void count_generated_documents(TemplateStore& store, std::size_t count, std::uint64_t now) {
   // The count comes from the file and may already be near the top: it stays there rather than wrap
   // round to a small number, since nothing lowers a lifetime count.
-  constexpr std::uint64_t largest = std::numeric_limits<std::uint64_t>::max();
-  store.lifetime_generated =
-      count > largest - store.lifetime_generated ? largest : store.lifetime_generated + count;
+  store.lifetime_generated = saturating_add(store.lifetime_generated, count);
   store.generated_log.insert(store.generated_log.end(), count, now);
 }
 

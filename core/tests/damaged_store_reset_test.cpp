@@ -33,9 +33,29 @@ constexpr std::string_view damaged_file = "sealed with a lost key";
 
 // Every name the tests lock, cleared before and after each test.
 const std::vector<std::string> touched_names = {
-    "notes",      "contacts",    "dictionary", "usage_insights", "documents",  "settings",
-    "snippets",   "templates",   "Notes",      "keychain",       "document/3", "document/5",
-    "document/7", "document/99", "template/3", "template/4",     "template/5", "template/99",
+    "notes",
+    "contacts",
+    "dictionary",
+    "usage_insights",
+    "documents",
+    "settings",
+    "snippets",
+    "templates",
+    "Notes",
+    "keychain",
+    "document/3",
+    "document/5",
+    "document/7",
+    "document/99",
+    "template/3",
+    "template/4",
+    "template/5",
+    "template/99",
+    "tasks",
+    "stats",
+    "cloud_history",
+    "recordings",
+    "recording/recording-1700000000",
 };
 
 std::vector<std::string> notices_of(std::string_view store) {
@@ -101,8 +121,14 @@ class DamagedStoreReset : public ::testing::Test {
   StoreHandle<Settings> settings{settings_store, current_reset_data_folder};
   StoreHandle<SnippetStore> snippets{snippets_store, current_reset_data_folder};
   StoreHandle<TemplateStore> templates{templates_store, current_reset_data_folder};
-  StoreResetTable resets = store_reset_table(
-      {notes, contacts, dictionary, usage_insights, documents, settings, snippets, templates});
+  StoreHandle<TaskStore> tasks{tasks_store, current_reset_data_folder};
+  StoreHandle<StatsStore> stats{stats_store, current_reset_data_folder};
+  StoreHandle<CloudHistoryStore> cloud_history{cloud_history_store, current_reset_data_folder};
+  StoreHandle<RecordingStore> recordings{recordings_store, current_reset_data_folder};
+  RecordingControl recording_control;
+  StoreResetTable resets =
+      store_reset_table({notes, contacts, dictionary, usage_insights, documents, settings, snippets,
+                         templates, tasks, stats, cloud_history, recordings, recording_control});
 };
 
 TEST_F(DamagedStoreReset, EveryStoreWithoutStoredFilesGetsAFreshFile) {
@@ -114,9 +140,18 @@ TEST_F(DamagedStoreReset, EveryStoreWithoutStoredFilesGetsAFreshFile) {
   damage(usage_insights, UsageInsightsState{"2024-05"});
   damage(settings, changed);
   damage(snippets, SnippetStore{{SnippetEntry{"sig", "Best, Ana"}}});
+  TaskStore some_tasks;
+  some_tasks.lifetime_completed = 3;
+  damage(tasks, some_tasks);
+  StatsStore some_stats;
+  some_stats.lifetime_emails_drafted = 2;
+  damage(stats, some_stats);
+  CloudHistoryStore some_history;
+  some_history.lifetime_actions = 5;
+  damage(cloud_history, some_history);
 
-  for (const std::string_view name :
-       {"notes", "contacts", "dictionary", "usage_insights", "settings", "snippets"}) {
+  for (const std::string_view name : {"notes", "contacts", "dictionary", "usage_insights", "settings",
+                                      "snippets", "tasks", "stats", "cloud_history"}) {
     EXPECT_TRUE(reset(name)) << name;
   }
 
@@ -125,6 +160,9 @@ TEST_F(DamagedStoreReset, EveryStoreWithoutStoredFilesGetsAFreshFile) {
   expect_fresh(dictionary);
   expect_fresh(usage_insights);
   expect_fresh(snippets);
+  expect_fresh(tasks);
+  expect_fresh(stats);
+  expect_fresh(cloud_history);
   EXPECT_FALSE(is_store_locked("settings"));
   EXPECT_EQ(in_memory(settings), default_settings());
   EXPECT_EQ(open_settings_store(folder / "settings.json"), default_settings());
@@ -155,6 +193,27 @@ TEST_F(DamagedStoreReset, ANameThatIsNotLockedOrNoStoreIsRefusedAndNothingChange
   EXPECT_EQ(in_memory(notes), (NoteStore{{}, 4, {}}));
   EXPECT_THAT(notices_of("notes"), ElementsAre("decryption failed"));
   EXPECT_TRUE(is_store_locked("document/3"));
+}
+
+TEST_F(DamagedStoreReset, RecordingsAreResetOnlyBetweenRecordings) {
+  write_bytes(folder / "recordings" / "recording-1700000000.wav", "audio");
+  lock_store("recording/recording-1700000000");
+  RecordingStore some_recordings;
+  some_recordings.lifetime_created = 1;
+  damage(recordings, some_recordings);
+
+  recording_control.recording_active = true;
+  const StoreResetResult during = reset("recordings");
+  ASSERT_FALSE(during);
+  EXPECT_EQ(during.error(), "a recording is currently active — stop it before resetting");
+  EXPECT_TRUE(std::filesystem::exists(folder / "recordings" / "recording-1700000000.wav"));
+  EXPECT_TRUE(is_store_locked("recordings"));
+
+  recording_control.recording_active = false;
+  ASSERT_TRUE(reset("recordings"));
+  expect_fresh(recordings);
+  EXPECT_FALSE(std::filesystem::exists(folder / "recordings" / "recording-1700000000.wav"));
+  EXPECT_FALSE(is_store_locked("recording/recording-1700000000"));
 }
 
 TEST_F(DamagedStoreReset, AStoreNotYetOpenedIsNotInitialized) {

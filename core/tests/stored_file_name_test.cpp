@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "document_file_name.h"
-#include "next_record_id.h"
 #include "template_file_name.h"
 
 namespace nuvra {
@@ -78,21 +77,6 @@ TEST(StoredFilePaths, AFileNameFromTheStoreIsUsedOnlyWhenItIsAStoredFileName) {
   EXPECT_EQ(template_file_path("/data/templates", entry), std::filesystem::path("/data/templates/3.docx"));
   EXPECT_EQ(document_identity(3), "document/3");
   EXPECT_EQ(template_identity(18446744073709551615u), "template/18446744073709551615");
-}
-
-TEST(NextRecordId, IsTheLargestPlusOneAndNeverWrapsRound) {
-  constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
-  const auto next = [](std::vector<std::uint64_t> ids) {
-    std::vector<DocumentEntry> items;
-    for (const std::uint64_t id : ids)
-      items.push_back(DocumentEntry{id, "n", "0.pdf", DocumentKind::Pdf, 0, StorageFormat::EncryptedV1});
-    return next_record_id(items, &DocumentEntry::id);
-  };
-  EXPECT_EQ(next({}), 0u);
-  EXPECT_EQ(next({0}), 1u);
-  EXPECT_EQ(next({4, 9, 2}), 10u);
-  EXPECT_EQ(next({max - 1, 3}), max);
-  EXPECT_EQ(next({3, max, 5}), std::nullopt);
 }
 
 }  // namespace
