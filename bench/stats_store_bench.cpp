@@ -1,14 +1,12 @@
 // Opening and saving the statistics store as the program does after every dictation: the whole
 // history sealed in one file. 20,000 sessions is years of daily use.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "data_key.h"
 #include "stats_store.h"
+#include "store_bench_files.h"
 
 namespace {
 
@@ -50,14 +48,7 @@ const StatsStore& long_history() {
   return store;
 }
 
-std::filesystem::path bench_path() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nuvra-bench-XXXXXX").native();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return folder / "stats.json";
-}
+std::filesystem::path bench_path() { return nuvra::bench::bench_store_path("stats.json"); }
 
 void report_size(benchmark::State& state) {
   const auto bytes = static_cast<std::int64_t>(nuvra::serialize_stats_store(long_history())->size());
@@ -100,13 +91,4 @@ BENCHMARK(BM_ReadStatsJson)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  nuvra::set_data_key(nuvra::new_data_key());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(bench_path().parent_path(), ignored);
-  return 0;
-}
+int main(int argc, char** argv) { return nuvra::bench::run_store_benchmarks(argc, argv); }

@@ -1,18 +1,16 @@
 // Saving and opening a 5 MB JSON store, sealed as the program stores it and as plain JSON written the
 // same atomic way: the difference is what the envelope costs on top of the JSON work and the write.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "atomic_file_write.h"
-#include "data_key.h"
 #include "json_fields.h"
 #include "json_store.h"
 #include "json_writer.h"
+#include "store_bench_files.h"
 
 namespace {
 
@@ -98,14 +96,7 @@ const BenchNoteStore& five_megabyte_store() {
   return store;
 }
 
-std::filesystem::path bench_path() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nuvra-bench-XXXXXX").native();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return folder / "canvas.json";
-}
+std::filesystem::path bench_path() { return nuvra::bench::bench_store_path("canvas.json"); }
 
 void report_size(benchmark::State& state) {
   const auto bytes = static_cast<std::int64_t>(serialize_store(five_megabyte_store())->size());
@@ -158,13 +149,4 @@ BENCHMARK(BM_OpenPlain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  nuvra::set_data_key(nuvra::new_data_key());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(bench_path().parent_path(), ignored);
-  return 0;
-}
+int main(int argc, char** argv) { return nuvra::bench::run_store_benchmarks(argc, argv); }

@@ -8,13 +8,12 @@
 #include <string_view>
 
 #include "edit_gate.h"
+#include "fuzz_checks.h"
 #include "layout_markers.h"
 
-namespace {
+using nuvra::fuzzing::check;
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
+namespace {
 
 // A model that keeps every other marker of what it is given and blanks the others.
 nuvra::LayoutRepairResult lose_every_other_marker(std::string_view text) {

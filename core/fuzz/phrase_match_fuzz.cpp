@@ -9,16 +9,11 @@
 
 #include "contact_mentions.h"
 #include "dictionary_store.h"
+#include "fuzz_checks.h"
 #include "phrase_match.h"
 #include "snippet_store.h"
 
-namespace {
-
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+using nuvra::fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -8,27 +8,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "fuzz_checks.h"
 #include "reminder_time.h"
 
-namespace {
-
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-// Whether every space-separated piece of `text` occurs in `input`.
-bool made_of_input_words(std::string_view text, std::string_view input) {
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t space = text.find(' ', start);
-    const std::size_t end = space == std::string_view::npos ? text.size() : space;
-    if (input.find(text.substr(start, end - start)) == std::string_view::npos) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-}  // namespace
+using nuvra::fuzzing::check;
+using nuvra::fuzzing::made_of_input_words;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::uint64_t now = 0;

@@ -5,17 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_checks.h"
 #include "repeated_sentences.h"
 #include "report_redaction.h"
 #include "utf8.h"
 
-namespace {
-
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+using nuvra::fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -6,16 +6,11 @@
 #include <string_view>
 
 #include "case_mapping.h"
+#include "fuzz_checks.h"
 #include "utf8.h"
 #include "white_space_text.h"
 
-namespace {
-
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+using nuvra::fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -6,28 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_checks.h"
 #include "instruction_verbs.h"
 #include "voice_command_parser.h"
 
-namespace {
-
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
-// Whether every space-separated piece of `text` occurs in `input`.
-bool made_of_input_words(std::string_view text, std::string_view input) {
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t space = text.find(' ', start);
-    const std::size_t end = space == std::string_view::npos ? text.size() : space;
-    if (input.find(text.substr(start, end - start)) == std::string_view::npos) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-}  // namespace
+using nuvra::fuzzing::check;
+using nuvra::fuzzing::made_of_input_words;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
