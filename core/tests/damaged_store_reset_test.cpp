@@ -11,6 +11,7 @@
 
 #include "document_store_reset.h"
 #include "settings_store.h"
+#include "store_notices.h"
 #include "store_reset_table.h"
 #include "store_status.h"
 #include "template_store_reset.h"
@@ -23,6 +24,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testing::notices_of;
 using testing::read_bytes;
 using testing::write_bytes;
 
@@ -57,14 +59,6 @@ const std::vector<std::string> touched_names = {
     "recordings",
     "recording/recording-1700000000",
 };
-
-std::vector<std::string> notices_of(std::string_view store) {
-  std::vector<std::string> messages;
-  for (const StoreNotice& notice : list_store_notices()) {
-    if (notice.store == store) messages.push_back(notice.message);
-  }
-  return messages;
-}
 
 class DamagedStoreReset : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 
 #include "failing_file_operations.h"
 #include "storage_format.h"
+#include "store_notices.h"
 #include "store_status.h"
 #include "strict_json.h"
 #include "temporary_folder.h"
@@ -19,6 +20,7 @@ namespace {
 using ::testing::ElementsAre;
 using testing::FailingFileOperations;
 using ::testing::IsEmpty;
+using testing::notices_of;
 using testing::read_bytes;
 using testing::TemporaryFolder;
 using testing::write_bytes;
@@ -26,14 +28,6 @@ using testing::write_bytes;
 const std::string header("\0NVERAW\0", 8);
 const std::string authentication_text =
     "authentication failed (wrong key, corruption, tampering, or store-identity mismatch)";
-
-std::vector<std::string> notices_of(std::string_view identity) {
-  std::vector<std::string> messages;
-  for (const StoreNotice& notice : list_store_notices()) {
-    if (notice.store == identity) messages.push_back(notice.message);
-  }
-  return messages;
-}
 
 std::string text_of(const LoadedRawFile& loaded) { return std::string(as_text_view(loaded.content)); }
 

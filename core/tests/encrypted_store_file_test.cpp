@@ -9,6 +9,7 @@
 #include "envelope.h"
 #include "failing_file_operations.h"
 #include "failing_random_source.h"
+#include "store_notices.h"
 #include "store_status.h"
 #include "temporary_folder.h"
 #include "test_data_key.h"
@@ -19,6 +20,7 @@ namespace {
 using ::testing::ElementsAre;
 using testing::FailingFileOperations;
 using ::testing::IsEmpty;
+using testing::notices_of;
 using testing::read_bytes;
 using testing::TemporaryFolder;
 using testing::write_bytes;
@@ -28,14 +30,6 @@ const std::string authentication_text =
     "authentication failed (wrong key, corruption, tampering, or store-identity mismatch)";
 
 // The locked and notice sets are process-wide: every test uses store names of its own.
-std::vector<std::string> notices_of(std::string_view store) {
-  std::vector<std::string> messages;
-  for (const StoreNotice& notice : list_store_notices()) {
-    if (notice.store == store) messages.push_back(notice.message);
-  }
-  return messages;
-}
-
 std::string sealed(std::string_view identity, std::string_view plaintext) {
   const auto envelope = seal_envelope(testing::install_test_data_key(), identity, as_byte_view(plaintext));
   return std::string(as_text_view(envelope.value()));

@@ -11,6 +11,7 @@
 #include "json_fields.h"
 #include "json_writer.h"
 #include "store_handle.h"
+#include "store_notices.h"
 #include "store_status.h"
 #include "temporary_folder.h"
 #include "test_data_key.h"
@@ -21,6 +22,7 @@ namespace {
 using ::testing::ElementsAre;
 using testing::FailingFileOperations;
 using ::testing::IsEmpty;
+using testing::notices_of;
 using testing::read_bytes;
 using ::testing::StartsWith;
 using testing::TemporaryFolder;
@@ -59,14 +61,6 @@ std::expected<Tally, JsonError> deserialize_tally(std::string_view text) {
 // Each test names its store after itself: the locked and notice sets are process-wide.
 JsonStore<Tally> tally_store(std::string_view name) {
   return {name, "tally.json", default_tally, serialize_tally, deserialize_tally};
-}
-
-std::vector<std::string> notices_of(std::string_view store) {
-  std::vector<std::string> messages;
-  for (const StoreNotice& notice : list_store_notices()) {
-    if (notice.store == store) messages.push_back(notice.message);
-  }
-  return messages;
 }
 
 std::string plaintext_of(std::string_view name, const std::filesystem::path& path) {

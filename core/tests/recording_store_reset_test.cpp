@@ -9,6 +9,7 @@
 
 #include "recording_files.h"
 #include "store_file_test.h"
+#include "store_notices.h"
 #include "store_status.h"
 #include "temporary_folder.h"
 
@@ -17,20 +18,13 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testing::notices_of;
 using testing::read_bytes;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
 using testing::write_bytes;
 
 std::filesystem::path recordings_data_folder;
-
-std::vector<std::string> notices_of(std::string_view store) {
-  std::vector<std::string> messages;
-  for (const StoreNotice& notice : list_store_notices()) {
-    if (notice.store == store) messages.push_back(notice.message);
-  }
-  return messages;
-}
 
 std::vector<std::string> names_in(const std::filesystem::path& folder) {
   std::vector<std::string> names;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store_file_test.h"
+#include "store_notices.h"
 #include "store_status.h"
 #include "temporary_folder.h"
 #include "test_data_key.h"
@@ -20,13 +21,7 @@ using ::testing::StartsWith;
 using testing::TemporaryFolder;
 using testing::write_bytes;
 
-std::vector<std::string> settings_notices() {
-  std::vector<std::string> messages;
-  for (const StoreNotice& notice : list_store_notices()) {
-    if (notice.store == "settings") messages.push_back(notice.message);
-  }
-  return messages;
-}
+std::vector<std::string> settings_notices() { return testing::notices_of("settings"); }
 
 class SettingsStore : public testing::StoreFileTest {
  protected:

@@ -10,6 +10,7 @@
 #include "json_fields.h"
 #include "json_writer.h"
 #include "store_file_test.h"
+#include "store_notices.h"
 #include "store_status.h"
 #include "temporary_folder.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testing::notices_of;
 using ::testing::StartsWith;
 
 struct Marks {
@@ -47,14 +49,6 @@ constexpr JsonStore<Marks> marks_store{"reset-marks", "marks.json", default_mark
 
 std::filesystem::path marks_data_folder;
 std::filesystem::path current_marks_data_folder() { return marks_data_folder; }
-
-std::vector<std::string> notices_of(std::string_view store) {
-  std::vector<std::string> messages;
-  for (const StoreNotice& notice : list_store_notices()) {
-    if (notice.store == store) messages.push_back(notice.message);
-  }
-  return messages;
-}
 
 class StoreResetTest : public testing::StoreFileTest {
  protected:
