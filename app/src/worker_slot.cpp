@@ -35,6 +35,11 @@ WorkerSlot::State WorkerSlot::state() const {
   return state_;
 }
 
+bool WorkerSlot::start_requested() const {
+  std::lock_guard lock(mutex_);
+  return state_ == State::Starting && starting_requested_;
+}
+
 void WorkerSlot::let_worker_go() {
   worker_.reset();  // ends the process
   state_ = State::Idle;

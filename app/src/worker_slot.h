@@ -83,6 +83,8 @@ class WorkerSlot {
   bool try_stop(const std::function<bool(std::uint64_t generation)>& wanted);
 
   State state() const;
+  // Whether a start is under way and a request waits for it (so the start is kept even if stale).
+  bool start_requested() const;
 
   // When the last transform request came back (clock milliseconds); the idle stop reads it.
   std::uint64_t last_transform_ms() const { return last_transform_ms_.load(); }

@@ -28,6 +28,12 @@ namespace {
 const std::filesystem::path worker_folder = std::filesystem::path(NUVRA_LLM_WORKER).parent_path();
 const std::filesystem::path stalled_worker_folder = NUVRA_STALLED_WORKER_FOLDER;
 
+// A test machine under full load (sanitizers, every test at once) can be many times slower than a
+// user's, so the tests of what an answer leads to give the worker far more than the product's limits:
+// only a worker that truly hangs runs into them. The time-out itself has its own test below.
+constexpr WorkerTimeLimits patient_limits{
+    .request_ms = 300'000, .warm_up_ms = 300'000, .exit_grace_ms = 30'000};
+
 // Greedy decoding of this model answers "Hello the." to every prompt.
 std::string hello_model() { return forced_model({"H", "e", "ll", "o", "\u2581the", ".", "<|im_end|>"}); }
 
@@ -97,7 +103,7 @@ class ObservedLauncher final : public ProcessLauncher {
 class LocalWorkerProcessTest : public ::testing::Test {
  protected:
   void use(const std::filesystem::path& program_folder, const std::string& model,
-           WorkerTimeLimits limits = {}) {
+           WorkerTimeLimits limits = patient_limits) {
     plan_ = {{program_folder}, model, data.path()};
     slot_.emplace([this] { return start_local_worker(launcher, plan_); }, clock, generation, limits);
     settings.cleanup_mode = CleanupMode::Local;

@@ -161,9 +161,10 @@ TEST_F(WorkerSlotTest, ARequestWaitingForARestartKeepsItsWorkerEvenWhenStale) {
   std::thread restarting([&] { slow_slot.restart(0); });
   started.wait();
   EXPECT_EQ(slow_slot.state(), WorkerSlot::State::Starting);
+  EXPECT_FALSE(slow_slot.start_requested());
   auto answer = std::async(std::launch::async, [&] { return slow_slot.request(hello, "cleanup"); });
-  // Give the request time to find the start under way and wait for it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The start may finish only once the request has found it under way and waits for it.
+  while (!slow_slot.start_requested()) std::this_thread::yield();
   release.count_down();
   restarting.join();
   EXPECT_EQ(answer.get(), "ok");
