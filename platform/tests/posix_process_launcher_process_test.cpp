@@ -40,7 +40,8 @@ class PosixProcessLauncherTest : public ::testing::Test {
 };
 
 TEST_F(PosixProcessLauncherTest, PipesALineThroughAndEndsTheChild) {
-  auto child = shell("read line; echo \"got $line\"; echo \"$0 $1\" >&2; exec cat");
+  // The log line is written before the answer, so it is there once the answer arrives.
+  auto child = shell("echo \"$0 $1\" >&2; read line; echo \"got $line\"; exec cat");
   EXPECT_EQ(child->write_input("one two\n", 1'000), 8u);
   std::array<char, 64> buffer;
   const auto count = child->read_output(buffer, 10'000);
