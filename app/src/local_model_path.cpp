@@ -3,11 +3,12 @@
 #include <system_error>
 
 #include "data_folder.h"
+#include "model_catalogue.h"
 
 namespace nuvra {
 
 std::filesystem::path local_llm_model_path(const std::filesystem::path& data_folder) {
-  return data_folder / "models" / local_llm_model_file_name;
+  return models_folder(data_folder) / model_catalogue_entry(ModelKind::CleanupHalf).file_name;
 }
 
 std::filesystem::path local_llm_model_path() { return local_llm_model_path(user_data_dir()); }
