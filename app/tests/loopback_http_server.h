@@ -26,8 +26,8 @@ struct RecordedRequest {
   }
 };
 
-// An HTTP server on 127.0.0.1 and a free port, answering every POST through the test's handler on its
-// own thread and recording each request before the handler runs. Pass an httplib::SSLServer to
+// An HTTP server on 127.0.0.1 and a free port, answering every GET and POST through the test's handler
+// on its own thread and recording each request before the handler runs. Pass an httplib::SSLServer to
 // serve TLS. The server is listening when the constructor returns and stopped by the destructor.
 class LoopbackHttpServer {
  public:
@@ -37,13 +37,15 @@ class LoopbackHttpServer {
                               std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>(),
                               std::string scheme = "http")
       : server_(std::move(server)), scheme_(std::move(scheme)), handler_(std::move(handler)) {
-    server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+    const auto record_and_answer = [this](const httplib::Request& request, httplib::Response& response) {
       {
         std::lock_guard lock(mutex_);
         requests_.push_back({request.method, request.path, request.headers, request.body});
       }
       handler_(request, response);
-    });
+    };
+    server_->Get(".*", record_and_answer);
+    server_->Post(".*", record_and_answer);
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() only reaches a server that is already in its accept loop.

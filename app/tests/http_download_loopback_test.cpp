@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "http_download.h"
+#include "loopback_http_server.h"
+#include "temporary_folder.h"
+#include "test_certificate_authority.h"
+
+namespace nuvra {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::LoopbackHttpServer;
+
+const HttpClientOptions plain_loopback{.ca_file = {}, .allow_plain_http = true};
+
+// Keeps what it is given; refuses a piece when told to.
+class CollectingReceiver final : public HttpBodyReceiver {
+ public:
+  std::expected<void, std::string> begin(std::optional<std::uint64_t> content_length) override {
+    ++begins;
+    length = content_length;
+    return {};
+  }
+  std::expected<void, std::string> receive(std::span<const char> piece) override {
+    if (refuse_after && body.size() >= *refuse_after) return std::unexpected(std::string("disk full"));
+    body.append(piece.data(), piece.size());
+    largest_piece = std::max(largest_piece, piece.size());
+    return {};
+  }
+
+  int begins = 0;
+  std::optional<std::uint64_t> length;
+  std::string body;
+  std::size_t largest_piece = 0;
+  std::optional<std::size_t> refuse_after;
+};
+
+// A gate a server handler waits at (never longer than a few seconds, so a failing test still ends).
+class Gate {
+ public:
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+  void wait() {
+    std::unique_lock lock(mutex_);
+    opened_.wait_for(lock, 5s, [&] { return open_; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
+
+std::string pattern_bytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 31 % 251);
+  return bytes;
+}
+
+TEST(HttpDownload, StreamsTheBodyInBoundedPiecesWithOrWithoutALength) {
+  const std::string file = pattern_bytes(700'000);
+  struct Case {
+    const char* name;
+    bool chunked;
+    std::optional<std::uint64_t> length;
+  };
+  for (const Case& c :
+       {Case{"with Content-Length", false, file.size()}, Case{"chunked", true, std::nullopt}}) {
+    SCOPED_TRACE(c.name);
+    LoopbackHttpServer server([&](const httplib::Request&, httplib::Response& response) {
+      if (!c.chunked) {
+        response.set_content(file, "application/octet-stream");
+        return;
+      }
+      response.set_chunked_content_provider(
+          "application/octet-stream", [&](std::size_t offset, httplib::DataSink& sink) {
+            const std::size_t length = std::min<std::size_t>(100'000, file.size() - offset);
+            sink.write(file.data() + offset, length);
+            if (offset + length == file.size()) sink.done();
+            return true;
+          });
+    });
+    CollectingReceiver receiver;
+
+    const auto result =
+        http_download({.url = server.base_url() + "/models/file.bin"}, receiver, plain_loopback);
+
+    ASSERT_TRUE(result.has_value()) << result.error().text;
+    EXPECT_EQ(receiver.begins, 1);
+    EXPECT_EQ(receiver.length, c.length);
+    EXPECT_TRUE(receiver.body == file);
+    EXPECT_LE(receiver.largest_piece, http_download_chunk_bytes);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, "/models/file.bin");
+    EXPECT_EQ(requests[0].header("User-Agent"), "");
+  }
+}
+
+TEST(HttpDownload, FollowsRedirectsAndTakesTheFinalResponsesLength) {
+  LoopbackHttpServer server([](const httplib::Request& request, httplib::Response& response) {
+    if (request.path == "/resolve/model.bin") {
+      response.set_redirect("/cdn/model.bin");
+      response.set_content("a redirect body of another length", "text/plain");
+    } else {
+      response.set_content("model", "application/octet-stream");
+    }
+  });
+  CollectingReceiver receiver;
+
+  const auto result =
+      http_download({.url = server.base_url() + "/resolve/model.bin"}, receiver, plain_loopback);
+
+  ASSERT_TRUE(result.has_value()) << result.error().text;
+  EXPECT_EQ(receiver.body, "model");
+  EXPECT_EQ(receiver.length, 5u);
+  EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST(HttpDownload, FailsWithoutTouchingTheReceiverOnAnErrorStatusOrNoServer) {
+  LoopbackHttpServer server([](const httplib::Request&, httplib::Response& response) {
+    response.status = 404;
+    response.set_content("not here", "text/plain");
+  });
+  const int closed_port = [] {
+    LoopbackHttpServer gone([](const httplib::Request&, httplib::Response&) {});
+    return gone.port();
+  }();
+  for (const std::string& url : {server.base_url() + "/missing.bin",
+                                 "http://127.0.0.1:" + std::to_string(closed_port) + "/model.bin"}) {
+    CollectingReceiver receiver;
+    const auto result = http_download({.url = url}, receiver, plain_loopback);
+    ASSERT_FALSE(result.has_value()) << url;
+    EXPECT_EQ(result.error().kind, HttpDownloadFailureKind::Transport);
+    EXPECT_FALSE(result.error().text.empty());
+    EXPECT_EQ(receiver.begins, 0);
+    EXPECT_EQ(receiver.body, "");
+  }
+}
+
+TEST(HttpDownload, AServerThatStopsSendingFailsAfterTheReadTimeout) {
+  Gate released;
+  LoopbackHttpServer server([&](const httplib::Request&, httplib::Response& response) {
+    response.set_content_provider(1'000'000, "application/octet-stream",
+                                  [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    if (offset > 0) {
+                                      released.wait();
+                                      return false;
+                                    }
+                                    const std::string first(1000, 'x');
+                                    sink.write(first.data(), first.size());
+                                    return true;
+                                  });
+  });
+  CollectingReceiver receiver;
+
+  const auto result =
+      http_download({.url = server.base_url() + "/model.bin", .connect_timeout = 1s, .read_timeout = 1s},
+                    receiver, plain_loopback);
+  released.open();
+
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().kind, HttpDownloadFailureKind::Transport);
+  EXPECT_TRUE(result.error().text.starts_with("no data received for ")) << result.error().text;
+  EXPECT_EQ(receiver.body.size(), 1000u);
+}
+
+TEST(HttpDownload, AReceiverErrorEndsTheTransferWithItsText) {
+  const std::string file = pattern_bytes(600'000);
+  LoopbackHttpServer server([&](const httplib::Request&, httplib::Response& response) {
+    response.set_content(file, "application/octet-stream");
+  });
+  CollectingReceiver receiver;
+  receiver.refuse_after = 1;
+
+  const auto result = http_download({.url = server.base_url() + "/model.bin"}, receiver, plain_loopback);
+
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().kind, HttpDownloadFailureKind::Receiver);
+  EXPECT_EQ(result.error().text, "disk full");
+}
+
+TEST(HttpDownload, SpeaksOnlyHttpsUnlessPlainHttpIsAllowedAlsoWhenRedirected) {
+  testing::TemporaryFolder folder;
+  testing::TestCertificateAuthority authority("nuvra test authority");
+  const std::filesystem::path ca_file = folder / "authority.pem";
+  authority.write_pem(ca_file);
+  const testing::TestCertificate certificate = authority.issue_server_certificate("IP:127.0.0.1");
+  LoopbackHttpServer plain([](const httplib::Request&, httplib::Response& response) {
+    response.set_content("plain", "application/octet-stream");
+  });
+  auto tls = std::make_unique<httplib::SSLServer>(certificate.certificate.get(), certificate.key.get());
+  LoopbackHttpServer secure(
+      [&](const httplib::Request& request, httplib::Response& response) {
+        if (request.path == "/to-plain") {
+          response.set_redirect(plain.base_url() + "/model.bin");
+        } else {
+          response.set_content("secure", "application/octet-stream");
+        }
+      },
+      std::move(tls), "https");
+  const HttpClientOptions https_only{.ca_file = ca_file.string(), .allow_plain_http = false};
+
+  CollectingReceiver direct;
+  const auto secure_result = http_download({.url = secure.base_url() + "/model.bin"}, direct, https_only);
+  ASSERT_TRUE(secure_result.has_value()) << secure_result.error().text;
+  EXPECT_EQ(direct.body, "secure");
+
+  CollectingReceiver refused;
+  const auto plain_result = http_download({.url = plain.base_url() + "/model.bin"}, refused, https_only);
+  ASSERT_FALSE(plain_result.has_value());
+  EXPECT_EQ(plain_result.error().kind, HttpDownloadFailureKind::InvalidRequest);
+
+  CollectingReceiver redirected;
+  const auto redirect_result =
+      http_download({.url = secure.base_url() + "/to-plain"}, redirected, https_only);
+  ASSERT_FALSE(redirect_result.has_value());
+  EXPECT_EQ(redirect_result.error().kind, HttpDownloadFailureKind::Transport);
+  EXPECT_EQ(redirected.body, "");
+  EXPECT_TRUE(plain.requests().empty());
+}
+
+}  // namespace
+}  // namespace nuvra
