@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "captured_log.h"
 #include "crash_report_upload.h"
 #include "loopback_http_server.h"
 #include "temporary_folder.h"
@@ -14,6 +15,7 @@
 namespace nuvra {
 namespace {
 
+using testing::CapturedLog;
 using testing::LoopbackHttpServer;
 using testing::TemporaryFolder;
 using testing::write_bytes;
@@ -25,27 +27,6 @@ std::set<std::string> entry_names(const std::filesystem::path& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
   return names;
 }
-
-// A log the test can read back.
-class CapturedLog {
- public:
-  CapturedLog() : file_(std::tmpfile()) {}
-  ~CapturedLog() { std::fclose(file_); }
-  CapturedLog(const CapturedLog&) = delete;
-  CapturedLog& operator=(const CapturedLog&) = delete;
-
-  std::FILE* file() const { return file_; }
-  std::string text() const {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::string text;
-    for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
-    return text;
-  }
-
- private:
-  std::FILE* file_;
-};
 
 std::size_t line_count(const std::string& text) {
   return static_cast<std::size_t>(std::ranges::count(text, '\n'));
