@@ -34,8 +34,8 @@ class HttpBodyReceiver {
  public:
   virtual ~HttpBodyReceiver() = default;
   // Called once, when the final response has arrived with a status below 400 and before its first
-  // piece (also for an empty body). `content_length` is the response's "Content-Length" when that
-  // reads as a number (parse_content_length).
+  // piece (also for an empty body). `content_length` is the response's "Content-Length" when it has
+  // one (parse_content_length); libcurl itself refuses a response whose length is no number at all.
   virtual std::expected<void, std::string> begin(std::optional<std::uint64_t> content_length) = 0;
   virtual std::expected<void, std::string> receive(std::span<const char> piece) = 0;
 };

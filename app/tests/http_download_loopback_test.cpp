@@ -131,6 +131,42 @@ TEST(HttpDownload, FollowsRedirectsAndTakesTheFinalResponsesLength) {
   EXPECT_EQ(server.requests().size(), 2u);
 }
 
+TEST(HttpDownload, HandsOnTheLengthHeaderAndRefusesAMalformedOne) {
+  // A chunked body carries its own framing, so a length header beside it is passed on as it reads;
+  // one that is no number at all makes the response malformed for the transport.
+  struct Case {
+    const char* header;
+    bool accepted;
+    std::optional<std::uint64_t> length;
+  };
+  for (const Case& c : {Case{"0", true, 0}, Case{"+12", true, 12}, Case{"twelve", false, std::nullopt},
+                        Case{"-1", false, std::nullopt}}) {
+    SCOPED_TRACE(c.header);
+    LoopbackHttpServer server([&](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Content-Length", c.header);
+      response.set_chunked_content_provider("application/octet-stream",
+                                            [](std::size_t, httplib::DataSink& sink) {
+                                              sink.write("model", 5);
+                                              sink.done();
+                                              return true;
+                                            });
+    });
+    CollectingReceiver receiver;
+
+    const auto result = http_download({.url = server.base_url() + "/model.bin"}, receiver, plain_loopback);
+
+    if (c.accepted) {
+      ASSERT_TRUE(result.has_value()) << result.error().text;
+      EXPECT_EQ(receiver.length, c.length);
+      EXPECT_EQ(receiver.body, "model");
+    } else {
+      ASSERT_FALSE(result.has_value());
+      EXPECT_EQ(result.error().kind, HttpDownloadFailureKind::Transport);
+      EXPECT_EQ(receiver.begins, 0);
+    }
+  }
+}
+
 TEST(HttpDownload, FailsWithoutTouchingTheReceiverOnAnErrorStatusOrNoServer) {
   LoopbackHttpServer server([](const httplib::Request&, httplib::Response& response) {
     response.status = 404;
