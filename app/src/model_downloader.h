@@ -28,8 +28,9 @@ namespace nuvra {
 // Answers the folder that holds the program's shipped resources, or why it cannot tell.
 using ResourceFolderResolver = std::function<std::expected<std::filesystem::path, std::string>()>;
 
-// Everything the downloader reaches outside itself. Tests hand in a catalogue of small files served
-// by a loopback server, a fake clock and a recording event sink.
+// Everything the downloader reaches outside itself; what is held by reference must outlive it. Tests
+// hand in a catalogue of small files served by a loopback server, a fake clock and a recording event
+// sink.
 struct ModelDownloaderServices {
   const ModelCatalogue& catalogue = model_catalogue();
   std::filesystem::path data_folder = {};
