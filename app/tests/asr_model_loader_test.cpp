@@ -436,6 +436,8 @@ struct RewarmCase {
   std::vector<Wake> wakes;
 };
 
+void PrintTo(const RewarmCase& c, std::ostream* out) { *out << c.what; }
+
 class IdleRewarmTest : public AsrModelLoaderTest, public ::testing::WithParamInterface<RewarmCase> {};
 
 TEST_P(IdleRewarmTest, RewarmsFiveMinutesAfterTheLastDictationAtMostOncePerFiveMinutes) {
