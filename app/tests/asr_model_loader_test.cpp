@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -90,6 +91,7 @@ class AsrModelLoaderTest : public testing::FakeWorkerTest {
         .warm_up_engine = [this](const AsrEngine&) -> std::expected<void, std::string> {
           ++engine_warm_ups;
           clock.advance_ms(250);
+          if (during_warm_up) during_warm_up();
           if (engine_warm_up_fails) return std::unexpected("boom");
           return {};
         },
@@ -120,6 +122,7 @@ class AsrModelLoaderTest : public testing::FakeWorkerTest {
   std::vector<ModelKind> verified;
   std::vector<whisper_context*> loaded_contexts;
   std::function<void()> during_load;
+  std::function<void()> during_warm_up;
   int engine_warm_ups = 0;
   bool engine_warm_up_fails = false;
   DictationActivity activity;
@@ -258,6 +261,25 @@ TEST_F(AsrModelLoaderTest, WarmsTheNewEngineOnceUnlessThePushToTalkKeyWasPressed
   EXPECT_EQ(engine_warm_ups, 1);
   EXPECT_TRUE(fresh->current_asr_engine());
   EXPECT_TRUE(fresh->asr_warm_signal().warmed());
+}
+
+TEST_F(AsrModelLoaderTest, ALoadThatPanicsStillReleasesTheStartUpWarmUpAndTheDecoder) {
+  install_model("ggml-small.bin");
+  const auto panic = [] { throw std::runtime_error("out of memory"); };
+  struct Case {
+    const char* what;
+    bool in_load;
+  };
+  for (const Case c : {Case{"while loading", true}, Case{"while warming up", false}}) {
+    SCOPED_TRACE(c.what);
+    (c.in_load ? during_load : during_warm_up) = panic;
+    auto fresh = make_loader();
+    EXPECT_THROW(fresh->asr_load_thread(fresh->take_load_sequence()), std::runtime_error);
+    EXPECT_TRUE(fresh->asr_warm_signal().warmed());
+    std::unique_lock decoder(asr_decode_lock(), std::try_to_lock);
+    EXPECT_TRUE(decoder.owns_lock());
+    during_load = during_warm_up = nullptr;
+  }
 }
 
 TEST_F(AsrModelLoaderTest, APressWhileTheWarmUpWaitsForTheDecoderSkipsIt) {
