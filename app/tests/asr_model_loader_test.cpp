@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <latch>
@@ -475,6 +476,7 @@ TEST_P(IdleRewarmTest, RewarmsFiveMinutesAfterTheLastDictationAtMostOncePerFiveM
   activity.last_idle_ms = c.last_idle_ms;
   activity.machine_active = [&] { return c.dictation_running; };
 
+  ::testing::internal::CaptureStderr();
   for (const Wake& wake : c.wakes) {
     SCOPED_TRACE(wake.at_ms);
     clock.advance_ms(wake.at_ms - clock.monotonic_ms());
@@ -482,6 +484,11 @@ TEST_P(IdleRewarmTest, RewarmsFiveMinutesAfterTheLastDictationAtMostOncePerFiveM
     EXPECT_EQ(engine_warm_ups, wake.engine_warm_ups);
     EXPECT_EQ(worker_warm_ups(), wake.worker_warm_ups);
   }
+  const auto lines = own_lines(::testing::internal::GetCapturedStderr());
+  const std::string engine_line = c.engine_warm_up_fails
+                                      ? "[kovi:win] idle re-warm: ASR failed (harmless): boom"
+                                      : "[kovi:win] idle re-warm: ASR in 250ms";
+  EXPECT_EQ(std::ranges::count(lines, engine_line), engine_warm_ups) << ::testing::PrintToString(lines);
   if (c.engine_warm_up_fails) {
     EXPECT_EQ(loader->last_asr_rewarm_ms(), 0u);
   }
