@@ -56,8 +56,13 @@ void AsrModelLoader::spawn_asr_model_load() {
 }
 
 void AsrModelLoader::asr_load_thread(std::uint64_t sequence) {
+  // The start-up warm-up waits for this mark, so it is set however the load ends: a load that panics
+  // must not hold the worker's warm-up back for its full minute.
+  struct MarkWarmedAtEnd {
+    AsrWarmSignal& signal;
+    ~MarkWarmedAtEnd() { signal.mark_asr_warmed(); }
+  } mark_at_end{asr_warm_signal_};
   load_and_warm(sequence);
-  asr_warm_signal_.mark_asr_warmed();
 }
 
 void AsrModelLoader::load_and_warm(std::uint64_t sequence) {

@@ -95,7 +95,7 @@ class AsrModelLoader {
   static constexpr std::uint64_t rewarm_after_ms = 300'000;
 
  private:
-  // The load steps up to the engine's warm-up; the caller marks the warm signal afterwards.
+  // The load steps up to the engine's warm-up; the caller marks the warm signal at its every end.
   void load_and_warm(std::uint64_t sequence);
 
   AsrModelServices services_;

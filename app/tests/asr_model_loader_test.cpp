@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <latch>
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -90,6 +92,7 @@ class AsrModelLoaderTest : public testing::FakeWorkerTest {
         .warm_up_engine = [this](const AsrEngine&) -> std::expected<void, std::string> {
           ++engine_warm_ups;
           clock.advance_ms(250);
+          if (during_warm_up) during_warm_up();
           if (engine_warm_up_fails) return std::unexpected("boom");
           return {};
         },
@@ -120,6 +123,7 @@ class AsrModelLoaderTest : public testing::FakeWorkerTest {
   std::vector<ModelKind> verified;
   std::vector<whisper_context*> loaded_contexts;
   std::function<void()> during_load;
+  std::function<void()> during_warm_up;
   int engine_warm_ups = 0;
   bool engine_warm_up_fails = false;
   DictationActivity activity;
@@ -258,6 +262,25 @@ TEST_F(AsrModelLoaderTest, WarmsTheNewEngineOnceUnlessThePushToTalkKeyWasPressed
   EXPECT_EQ(engine_warm_ups, 1);
   EXPECT_TRUE(fresh->current_asr_engine());
   EXPECT_TRUE(fresh->asr_warm_signal().warmed());
+}
+
+TEST_F(AsrModelLoaderTest, ALoadThatPanicsStillReleasesTheStartUpWarmUpAndTheDecoder) {
+  install_model("ggml-small.bin");
+  const auto panic = [] { throw std::runtime_error("out of memory"); };
+  struct Case {
+    const char* what;
+    bool in_load;
+  };
+  for (const Case c : {Case{"while loading", true}, Case{"while warming up", false}}) {
+    SCOPED_TRACE(c.what);
+    (c.in_load ? during_load : during_warm_up) = panic;
+    auto fresh = make_loader();
+    EXPECT_THROW(fresh->asr_load_thread(fresh->take_load_sequence()), std::runtime_error);
+    EXPECT_TRUE(fresh->asr_warm_signal().warmed());
+    std::unique_lock decoder(asr_decode_lock(), std::try_to_lock);
+    EXPECT_TRUE(decoder.owns_lock());
+    during_load = during_warm_up = nullptr;
+  }
 }
 
 TEST_F(AsrModelLoaderTest, APressWhileTheWarmUpWaitsForTheDecoderSkipsIt) {
@@ -453,6 +476,7 @@ TEST_P(IdleRewarmTest, RewarmsFiveMinutesAfterTheLastDictationAtMostOncePerFiveM
   activity.last_idle_ms = c.last_idle_ms;
   activity.machine_active = [&] { return c.dictation_running; };
 
+  ::testing::internal::CaptureStderr();
   for (const Wake& wake : c.wakes) {
     SCOPED_TRACE(wake.at_ms);
     clock.advance_ms(wake.at_ms - clock.monotonic_ms());
@@ -460,6 +484,11 @@ TEST_P(IdleRewarmTest, RewarmsFiveMinutesAfterTheLastDictationAtMostOncePerFiveM
     EXPECT_EQ(engine_warm_ups, wake.engine_warm_ups);
     EXPECT_EQ(worker_warm_ups(), wake.worker_warm_ups);
   }
+  const auto lines = own_lines(::testing::internal::GetCapturedStderr());
+  const std::string engine_line = c.engine_warm_up_fails
+                                      ? "[kovi:win] idle re-warm: ASR failed (harmless): boom"
+                                      : "[kovi:win] idle re-warm: ASR in 250ms";
+  EXPECT_EQ(std::ranges::count(lines, engine_line), engine_warm_ups) << ::testing::PrintToString(lines);
   if (c.engine_warm_up_fails) {
     EXPECT_EQ(loader->last_asr_rewarm_ms(), 0u);
   }
