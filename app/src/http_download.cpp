@@ -19,7 +19,11 @@ using SteadyClock = std::chrono::steady_clock;
 struct Transfer {
   CURL* curl;
   HttpBodyReceiver& receiver;
+  std::chrono::milliseconds connect_timeout;
   std::chrono::milliseconds read_timeout;
+  // Whether the current request's connection is made. Until it is, the connect time-out rules; the
+  // read time-out only counts from the moment a request goes out.
+  bool connected = false;
   std::optional<std::uint64_t> content_length = std::nullopt;
   bool begun = false;
   std::optional<HttpDownloadFailure> failure = std::nullopt;  // set by a callback that stopped the transfer
@@ -57,6 +61,12 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
   const std::string_view line(data, size * count);
   if (line.starts_with("HTTP/")) {
     transfer.content_length.reset();
+  } else if (line == "\r\n" || line == "\n") {
+    // The end of a response's header lines. After a redirect libcurl connects again (or reuses the
+    // connection) before the next request, and that connection has the connect time-out's allowance.
+    long status = 0;
+    curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 300 && status < 400) transfer.connected = false;
   } else if (constexpr std::string_view name = "content-length:";
              line.size() >= name.size() && equals_ignoring_ascii_case(line.substr(0, name.size()), name)) {
     transfer.content_length = parse_content_length(line.substr(name.size()));
@@ -68,6 +78,7 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   transfer.last_activity = SteadyClock::now();
+  transfer.connected = true;  // a body of a redirect that is not followed after all
   if (!begin_body(transfer)) return 0;
   const std::size_t total = size * count;
   for (std::size_t offset = 0; offset < total; offset += http_download_chunk_bytes) {
@@ -80,12 +91,26 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   return total;
 }
 
+// Called once the connection, TLS included, is made (or reused, for a redirect followed), just before
+// the request goes out: the read time-out starts here, so a slow connection never shortens the
+// server's time to answer.
+int on_connected(void* user, char*, char*, int, int) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  transfer.connected = true;
+  transfer.last_activity = SteadyClock::now();
+  return CURL_PREREQFUNC_OK;
+}
+
 // libcurl calls this often while data flows and about once a second while none does, which is how a
 // stalled server is noticed: libcurl's own low-speed limit averages over several seconds.
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto& transfer = *static_cast<Transfer*>(user);
   const auto silent = SteadyClock::now() - transfer.last_activity;
-  if (silent < transfer.read_timeout) return 0;
+  // libcurl ends a connection attempt at the connect time-out by itself; the read time-out on top is
+  // only a backstop, should no connection and no request follow.
+  const auto allowed =
+      transfer.connected ? transfer.read_timeout : transfer.connect_timeout + transfer.read_timeout;
+  if (silent < allowed) return 0;
   transfer.failure =
       HttpDownloadFailure{HttpDownloadFailureKind::Transport,
                           fmt::format("no data received for {} ms",
@@ -126,7 +151,10 @@ std::expected<void, HttpDownloadFailure> http_download(const HttpDownloadRequest
         HttpDownloadFailure{HttpDownloadFailureKind::Transport, "cannot create an HTTP client"});
   }
   CURL* curl = client->handle.get();
-  Transfer transfer{.curl = curl, .receiver = receiver, .read_timeout = request.read_timeout};
+  Transfer transfer{.curl = curl,
+                    .receiver = receiver,
+                    .connect_timeout = request.connect_timeout,
+                    .read_timeout = request.read_timeout};
 
   curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -137,6 +165,8 @@ std::expected<void, HttpDownloadFailure> http_download(const HttpDownloadRequest
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, on_connected);
+  curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);

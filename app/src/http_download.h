@@ -24,8 +24,8 @@ struct HttpDownloadRequest {
   std::string url;
   // Name resolution and the connection, TLS included, must be done within it.
   std::chrono::milliseconds connect_timeout{10'000};
-  // A transfer that receives no byte for this long fails. There is no limit on the whole transfer: a
-  // large file on a slow line takes as long as it takes.
+  // Once connected, a transfer that receives no byte for this long fails. There is no limit on the
+  // whole transfer: a large file on a slow line takes as long as it takes.
   std::chrono::milliseconds read_timeout{30'000};
 };
 

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <memory>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "http_download.h"
 #include "log_line.h"
@@ -25,6 +28,41 @@ std::uint64_t wait_before_attempt_ms(int attempt) { return attempt == 2 ? 2'000 
 
 std::uint64_t percent_of(std::uint64_t received, std::uint64_t total) {
   return total == 0 ? 0 : received * 100 / total;
+}
+
+// Copies a shipped model to the partial path the way a download writes it: into a new owner-only
+// file that is on the disk before it is renamed over the installed one, so that a power loss cannot
+// leave a working model replaced by an unwritten file. Answers the bytes copied.
+std::expected<std::uint64_t, std::string> copy_to_partial_file(FileOperations& files,
+                                                               const std::filesystem::path& shipped,
+                                                               const std::filesystem::path& partial) {
+  struct Close {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  const auto system_error = [] { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); };
+  errno = 0;
+  const std::unique_ptr<std::FILE, Close> source(std::fopen(shipped.c_str(), "rb"));
+  if (!source) return std::unexpected(system_error().message());
+  const auto file = files.create_new_file(partial);
+  if (!file) return std::unexpected(file.error().message());
+
+  std::vector<std::uint8_t> chunk(sha256_file_chunk_bytes);
+  std::uint64_t copied = 0;
+  std::error_code error;
+  while (!error) {
+    const std::size_t read = std::fread(chunk.data(), 1, chunk.size(), source.get());
+    if (read > 0) error = files.write(*file, ByteView(chunk.data(), read));
+    copied += read;
+    if (read < chunk.size()) {
+      if (!error && std::ferror(source.get())) error = system_error();
+      break;
+    }
+  }
+  if (!error) error = files.flush_to_disk(*file);
+  const std::error_code closed = files.close(*file);
+  if (!error) error = closed;
+  if (error) return std::unexpected(error.message());
+  return copied;
 }
 
 // Streams one attempt's body into the partial file and its digest, and reports progress once per
@@ -287,11 +325,8 @@ ModelDownloader::ShippedCopy ModelDownloader::install_shipped_copy(const ModelCa
   };
   // A leftover partial file is replaced, never written through.
   (void)services_.files.remove(partial);
-  std::error_code error;
-  std::filesystem::copy_file(shipped, partial, error);
-  if (error) return failed(error.message());
-  const std::uintmax_t copied = std::filesystem::file_size(partial, error);
-  if (error) return failed(error.message());
+  const auto copied = copy_to_partial_file(services_.files, shipped, partial);
+  if (!copied) return failed(copied.error());
   const auto matches = file_matches_sha256(partial, row.sha256);
   if (!matches) return failed(matches.error().message());
   if (!*matches) return failed(fmt::format("bundled {} failed its integrity check", row.file_name));
@@ -300,7 +335,7 @@ ModelDownloader::ShippedCopy ModelDownloader::install_shipped_copy(const ModelCa
   }
   (void)services_.files.flush_folder_to_disk(installed.parent_path());
 
-  set_download_progress(row.kind, copied, copied);
+  set_download_progress(row.kind, *copied, *copied);
   report_installed(row);
   return ShippedCopy::Installed;
 }

@@ -1,6 +1,12 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -9,6 +15,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "http_download.h"
 #include "loopback_http_server.h"
@@ -62,6 +70,92 @@ class Gate {
   std::mutex mutex_;
   std::condition_variable opened_;
   bool open_ = false;
+};
+
+// A TCP socket listening on 127.0.0.1 that the test accepts from itself, or never.
+class LoopbackListener {
+ public:
+  explicit LoopbackListener(int backlog) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    EXPECT_EQ(::bind(socket_, reinterpret_cast<sockaddr*>(&address), length), 0);
+    EXPECT_EQ(::listen(socket_, backlog), 0);
+    EXPECT_EQ(::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    port_ = ntohs(address.sin_port);
+  }
+  ~LoopbackListener() {
+    for (const int client : clients_) ::close(client);
+    ::close(socket_);
+  }
+  LoopbackListener(const LoopbackListener&) = delete;
+  LoopbackListener& operator=(const LoopbackListener&) = delete;
+
+  int socket() const { return socket_; }
+  int port() const { return port_; }
+
+  // Connects to itself until the kernel's queue of connections not yet accepted is full, so that a
+  // further connection attempt gets no answer at all.
+  void fill_accept_queue() {
+    for (int i = 0; i < 16; ++i) {
+      const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      clients_.push_back(client);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      address.sin_port = htons(static_cast<std::uint16_t>(port_));
+      if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) continue;
+      pollfd connecting{.fd = client, .events = POLLOUT, .revents = 0};
+      if (::poll(&connecting, 1, 300) == 0) return;  // this one hangs: the queue is full
+    }
+    ADD_FAILURE() << "the accept queue never filled";
+  }
+
+ private:
+  int socket_;
+  int port_ = 0;
+  std::vector<int> clients_;
+};
+
+// Passes bytes both ways between one client and a server on `target_port`, but accepts the client
+// only after `delay`: the client's TLS handshake waits that long, as on a slow line.
+class DelayedRelay {
+ public:
+  DelayedRelay(int target_port, std::chrono::milliseconds delay)
+      : listener_(8), thread_([this, target_port, delay] { run(target_port, delay); }) {}
+  ~DelayedRelay() { thread_.join(); }
+
+  int port() const { return listener_.port(); }
+
+ private:
+  void run(int target_port, std::chrono::milliseconds delay) {
+    std::this_thread::sleep_for(delay);
+    pollfd waiting{.fd = listener_.socket(), .events = POLLIN, .revents = 0};
+    if (::poll(&waiting, 1, 10'000) != 1) return;
+    const int client = ::accept(listener_.socket(), nullptr, nullptr);
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(target_port));
+    if (client >= 0 && ::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
+      std::array<pollfd, 2> ends{pollfd{.fd = client, .events = POLLIN, .revents = 0},
+                                 pollfd{.fd = server, .events = POLLIN, .revents = 0}};
+      std::array<char, 16'384> buffer;
+      while (::poll(ends.data(), ends.size(), 10'000) > 0) {
+        const bool from_client = ends[0].revents != 0;
+        const int from = from_client ? client : server;
+        const ssize_t read = ::read(from, buffer.data(), buffer.size());
+        if (read <= 0 || ::write(from_client ? server : client, buffer.data(), read) != read) break;
+      }
+    }
+    if (client >= 0) ::close(client);
+    ::close(server);
+  }
+
+  LoopbackListener listener_;
+  std::thread thread_;
 };
 
 std::string pattern_bytes(std::size_t size) {
@@ -213,6 +307,67 @@ TEST(HttpDownload, AServerThatStopsSendingFailsAfterTheReadTimeout) {
   EXPECT_EQ(result.error().kind, HttpDownloadFailureKind::Transport);
   EXPECT_TRUE(result.error().text.starts_with("no data received for ")) << result.error().text;
   EXPECT_EQ(receiver.body.size(), 1000u);
+}
+
+TEST(HttpDownload, AServerThatNeverAnswersFailsAfterTheReadTimeout) {
+  // The connection is made (the kernel queues it) and the request sent, but no byte ever comes back.
+  LoopbackListener silent(8);
+  CollectingReceiver receiver;
+
+  const auto result =
+      http_download({.url = "http://127.0.0.1:" + std::to_string(silent.port()) + "/model.bin",
+                     .connect_timeout = 30s,
+                     .read_timeout = 1s},
+                    receiver, plain_loopback);
+
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().kind, HttpDownloadFailureKind::Transport);
+  EXPECT_TRUE(result.error().text.starts_with("no data received for ")) << result.error().text;
+  EXPECT_EQ(receiver.begins, 0);
+}
+
+TEST(HttpDownload, AConnectionThatIsNeverAcceptedFailsAfterTheConnectTimeout) {
+  // With the queue full the kernel drops the connection's opening packets, as a host that does not
+  // answer would. The read time-out is far longer, so only the connect time-out can end this.
+  LoopbackListener full(0);
+  full.fill_accept_queue();
+  CollectingReceiver receiver;
+
+  const auto result = http_download({.url = "http://127.0.0.1:" + std::to_string(full.port()) + "/model.bin",
+                                     .connect_timeout = 1s,
+                                     .read_timeout = 60s},
+                                    receiver, plain_loopback);
+
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().kind, HttpDownloadFailureKind::Transport);
+  EXPECT_NE(result.error().text.find("Timeout was reached"), std::string::npos) << result.error().text;
+  EXPECT_EQ(receiver.begins, 0);
+}
+
+TEST(HttpDownload, TheTimeSpentConnectingDoesNotCountAgainstTheReadTimeout) {
+  // The TLS handshake waits 2 s at the relay, longer than the read time-out, and then the answer
+  // comes at once: only a slow connection, which the connect time-out allows.
+  testing::TemporaryFolder folder;
+  testing::TestCertificateAuthority authority("nuvra test authority");
+  const std::filesystem::path ca_file = folder / "authority.pem";
+  authority.write_pem(ca_file);
+  const testing::TestCertificate certificate = authority.issue_server_certificate("IP:127.0.0.1");
+  LoopbackHttpServer secure(
+      [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("model", "application/octet-stream");
+      },
+      std::make_unique<httplib::SSLServer>(certificate.certificate.get(), certificate.key.get()), "https");
+  DelayedRelay slow_line(secure.port(), 2s);
+  CollectingReceiver receiver;
+
+  const auto result =
+      http_download({.url = "https://127.0.0.1:" + std::to_string(slow_line.port()) + "/model.bin",
+                     .connect_timeout = 20s,
+                     .read_timeout = 1s},
+                    receiver, {.ca_file = ca_file.string(), .allow_plain_http = false});
+
+  ASSERT_TRUE(result.has_value()) << result.error().text;
+  EXPECT_EQ(receiver.body, "model");
 }
 
 TEST(HttpDownload, AReceiverErrorEndsTheTransferWithItsText) {

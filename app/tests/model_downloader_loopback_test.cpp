@@ -339,6 +339,25 @@ TEST_F(ModelDownloaderLoopback, AShippedCopyIsUsedOnlyWhenItMatchesItsPin) {
   }
 }
 
+TEST_F(ModelDownloaderLoopback, AShippedCopyThatCannotBeFlushedToDiskIsNeverInstalled) {
+  // Renamed unflushed, a power loss could leave an unwritten file where the working model was.
+  file_operations = testing::FailingFileOperations(testing::FailingFileOperations::Step::Flush);
+  write_bytes(resources / "models" / "small.bin", files.of(ModelKind::AsrSmall));
+  write_bytes(installed(ModelKind::AsrSmall), "the working model");
+  resource_folder = resources.path();
+  ModelDownloader downloader(services(catalogue));
+  ASSERT_TRUE(downloader.claim_model_download(ModelKind::AsrSmall, true));
+
+  downloader.download_model_file(ModelKind::AsrSmall);
+
+  EXPECT_TRUE(log.text().starts_with(
+      "[kovi] downloader: small.bin bundled copy failed (Input/output error), falling back to network\n"))
+      << log.text();
+  EXPECT_EQ(testing::read_bytes(installed(ModelKind::AsrSmall)), "the working model");
+  EXPECT_FALSE(std::filesystem::exists(partial_model_path(installed(ModelKind::AsrSmall))));
+  EXPECT_EQ(installs, 0);
+}
+
 TEST_F(ModelDownloaderLoopback, AForcedDownloadKeepsTheWorkingFileUntilTheNewOneIsInPlace) {
   const std::string& fresh = files.of(ModelKind::AsrBase);
   write_bytes(installed(ModelKind::AsrBase), "the working model");
