@@ -7,7 +7,8 @@
 #include <mutex>
 #include <system_error>
 
-#include "log_line.h"
+#include "elapsed_time.h"
+#include "engine_log.h"
 #include "periodic_loop.h"
 #include "thread_spawn.h"
 #include "worker_warm_up.h"
@@ -20,15 +21,11 @@ namespace {
 constexpr std::array<std::string_view, 4> fallback_model_files{"ggml-large-v3-turbo.bin", "ggml-medium.bin",
                                                                "ggml-small.bin", "ggml-base.bin"};
 
-void log(std::string_view line) { write_log_line(stderr, fmt::format("[kovi:win] {}", line)); }
-
 // A path exists when its metadata can be read.
 bool path_exists(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::exists(path, error);
 }
-
-std::uint64_t elapsed_ms(std::uint64_t now, std::uint64_t since) { return now > since ? now - since : 0; }
 
 // The catalogue row whose file is `file_name`, if any: such a file is loaded only when it matches
 // that row's pin, whichever way it was chosen.
@@ -69,28 +66,30 @@ void AsrModelLoader::load_and_warm(std::uint64_t sequence) {
   const auto models = models_folder(services_.data_folder);
   const auto path = choose_asr_model_path(models, services_.settings_snapshot().asr_model);
   if (!path_exists(path)) {
-    log(fmt::format("ASR model not found at {}", path.string()));
+    write_engine_log_line(fmt::format("ASR model not found at {}", path.string()));
     return;
   }
   if (const auto kind = catalogue_kind_of(path.filename()); kind && !services_.verify_model_file(*kind)) {
-    log("ASR model failed its integrity check \u2014 refusing to load a possibly-corrupted file");
+    write_engine_log_line(
+        "ASR model failed its integrity check \u2014 refusing to load a possibly-corrupted file");
     return;
   }
 
   auto loaded = services_.load_engine(path.string());
   if (!loaded) {
-    log(fmt::format("ASR load failed: {}", loaded.error()));
+    write_engine_log_line(fmt::format("ASR load failed: {}", loaded.error()));
     return;
   }
   const AsrEngine engine = *loaded;
   if (!asr_engine_slot_.install(std::move(*loaded), sequence)) {
-    log(fmt::format("ASR model {} dropped \u2014 a newer load has replaced it", path.string()));
+    write_engine_log_line(
+        fmt::format("ASR model {} dropped \u2014 a newer load has replaced it", path.string()));
     return;
   }
-  log(fmt::format("ASR ready ({})", path.string()));
+  write_engine_log_line(fmt::format("ASR ready ({})", path.string()));
 
   DictationActivity& activity = services_.activity;
-  const auto skip = [] { log("skipping ASR warm-up \u2014 already dictating"); };
+  const auto skip = [] { write_engine_log_line("skipping ASR warm-up \u2014 already dictating"); };
   if (activity.ptt_pressed_once.load()) return skip();
   const std::uint64_t start = services_.clock.monotonic_ms();
   std::unique_lock decode_lock(asr_decode_lock());
@@ -102,16 +101,16 @@ void AsrModelLoader::load_and_warm(std::uint64_t sequence) {
   const auto warmed = services_.warm_up_engine(engine);
   decode_lock.unlock();
   if (!warmed) {
-    log(fmt::format("ASR warm-up failed (harmless): {}", warmed.error()));
+    write_engine_log_line(fmt::format("ASR warm-up failed (harmless): {}", warmed.error()));
   } else {
-    log(fmt::format("ASR warmed up in {}ms \u2014 first dictation skips this",
-                    elapsed_ms(services_.clock.monotonic_ms(), start)));
+    write_engine_log_line(fmt::format("ASR warmed up in {}ms \u2014 first dictation skips this",
+                                      elapsed_ms(services_.clock.monotonic_ms(), start)));
   }
 }
 
 void AsrModelLoader::startup_warmup_thread() {
   if (!asr_warm_signal_.wait_for_warmed(services_.clock, startup_warm_up_limit_ms)) {
-    log("ASR warm-up still pending after 60s \u2014 warming cleanup anyway");
+    write_engine_log_line("ASR warm-up still pending after 60s \u2014 warming cleanup anyway");
   }
   if (services_.settings_snapshot().cleanup_mode != CleanupMode::Local) return;
   services_.worker.restart(services_.worker_generation.current());
@@ -149,9 +148,9 @@ void AsrModelLoader::idle_rewarm_pass(std::uint64_t now_ms) {
         decode_lock.unlock();
         const std::uint64_t end = services_.clock.monotonic_ms();
         if (!warmed) {
-          log(fmt::format("idle re-warm: ASR failed (harmless): {}", warmed.error()));
+          write_engine_log_line(fmt::format("idle re-warm: ASR failed (harmless): {}", warmed.error()));
         } else {
-          log(fmt::format("idle re-warm: ASR in {}ms", elapsed_ms(end, start)));
+          write_engine_log_line(fmt::format("idle re-warm: ASR in {}ms", elapsed_ms(end, start)));
           last_asr_rewarm_ms_.store(end);
         }
       }

@@ -8,15 +8,13 @@
 
 #include "cleanup_choice.h"
 #include "edit_gate.h"
-#include "log_line.h"
+#include "engine_log.h"
 
 namespace nuvra {
 
 namespace {
 
 constexpr std::string_view provider_unavailable = "cleanup provider unavailable";
-
-void log(std::string_view line) { write_log_line(stderr, fmt::format("[kovi:win] {}", line)); }
 
 }  // namespace
 
@@ -49,20 +47,21 @@ std::string clean_up_transcript(std::string_view text, const CleanupServices& se
   if (!answer) return plain;
 
   if (count_layout_markers(*answer) != count_layout_markers(marked))
-    log("layout marker mismatch on first pass \u2014 repairing");
+    write_engine_log_line("layout marker mismatch on first pass \u2014 repairing");
   const auto repaired =
       repair_layout_marker_mismatch(marked, *answer, [&](std::string_view part) -> LayoutRepairResult {
         return repair_layout_with_worker(services.worker, settings.cleanup_mode, request, part);
       });
   if (!repaired) {
-    log(fmt::format("layout marker repair failed ({}) \u2014 pasting raw", repaired.error().message));
+    write_engine_log_line(
+        fmt::format("layout marker repair failed ({}) \u2014 pasting raw", repaired.error().message));
     return plain;
   }
 
   std::string candidate = apply_layout_markers(*repaired);
   if (!std::holds_alternative<cleanup_gate::Accept>(
           gate_model_edit(plain, candidate, settings.cleanup_level))) {
-    log("cleanup gate rejected the edit \u2014 pasting raw");
+    write_engine_log_line("cleanup gate rejected the edit \u2014 pasting raw");
     return plain;
   }
   return candidate;

@@ -5,13 +5,11 @@
 #include <cstdio>
 #include <utility>
 
-#include "log_line.h"
+#include "engine_log.h"
 
 namespace nuvra {
 
 namespace {
-
-void log(std::string_view line) { write_log_line(stderr, fmt::format("[kovi:win] {}", line)); }
 
 std::string describe_exit(const ProcessExit& exit) {
   if (exit.exit_code) return fmt::format("exit code {}", *exit.exit_code);
@@ -80,19 +78,21 @@ WorkerAnswer WorkerSlot::exchange(std::span<const Msg> messages, std::string_vie
   if (error.kind == WorkerRequestError::Kind::TimedOut) {
     // A worker that hangs must not hold every later dictation: it is ended, and the caller keeps
     // its raw text.
-    log(fmt::format("local worker gave no {} answer within {} ms \u2014 worker stopped", purpose, limit_ms));
+    write_engine_log_line(
+        fmt::format("local worker gave no {} answer within {} ms \u2014 worker stopped", purpose, limit_ms));
     let_worker_go();
     return std::unexpected(std::move(failed));
   }
   const bool stream_failed = error.kind == WorkerRequestError::Kind::Stream;
   if (auto exit = worker_->process->exit_status(stream_failed ? limits_.exit_grace_ms : 0)) {
-    log(fmt::format("local worker exited ({}) \u2014 the next request starts a new one",
-                    describe_exit(*exit)));
+    write_engine_log_line(fmt::format("local worker exited ({}) \u2014 the next request starts a new one",
+                                      describe_exit(*exit)));
     failed.worker_exit = exit;
     let_worker_go();
   } else if (stream_failed) {
     // Its output ended or a pipe broke, yet it still runs: it can never answer again.
-    log(fmt::format("local worker stopped answering ({}) \u2014 worker stopped", error.message));
+    write_engine_log_line(
+        fmt::format("local worker stopped answering ({}) \u2014 worker stopped", error.message));
     let_worker_go();
   }
   return std::unexpected(std::move(failed));
@@ -137,9 +137,11 @@ bool WorkerSlot::warm_up(std::span<const Msg> messages, std::string_view label,
   const std::uint64_t start = clock_.monotonic_ms();
   const auto answer = exchange(messages, "warmup", limits_.warm_up_ms);
   if (answer) {
-    log(fmt::format("{}: cleanup prefix warmed in {}ms", label, clock_.monotonic_ms() - start));
+    write_engine_log_line(
+        fmt::format("{}: cleanup prefix warmed in {}ms", label, clock_.monotonic_ms() - start));
   } else {
-    log(fmt::format("{}: cleanup warm-up failed (harmless): {}", label, answer.error().message));
+    write_engine_log_line(
+        fmt::format("{}: cleanup warm-up failed (harmless): {}", label, answer.error().message));
   }
   return answer.has_value();
 }

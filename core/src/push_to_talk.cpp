@@ -2,14 +2,12 @@
 
 #include <type_traits>
 
+#include "elapsed_time.h"
+
 namespace nuvra {
 namespace {
 
 using Actions = std::vector<PushToTalkAction>;
-
-std::uint64_t elapsed(std::uint64_t later, std::uint64_t earlier) {
-  return later > earlier ? later - earlier : 0;
-}
 
 Actions stop_and_transcribe(PushToTalkMachine& machine, std::uint64_t session) {
   machine.phase = ptt::Transcribing{session};
@@ -19,17 +17,17 @@ Actions stop_and_transcribe(PushToTalkMachine& machine, std::uint64_t session) {
 Actions on_idle(PushToTalkMachine& machine, const PushToTalkEvent& event) {
   const auto* key = std::get_if<ptt::Key>(&event);
   if (key == nullptr || key->edge != ptt::KeyEdge::Press) return {};
-  if (machine.last_stop_ms && elapsed(key->time_ms, *machine.last_stop_ms) < ptt::refractory_ms) return {};
+  if (machine.last_stop_ms && elapsed_ms(key->time_ms, *machine.last_stop_ms) < ptt::refractory_ms) return {};
   return start_ptt_session(machine, false, key->time_ms);
 }
 
 Actions on_tick_while_recording(PushToTalkMachine& machine, ptt::Recording& recording, std::uint64_t now) {
   // The limit comes first: a tick that ends the session runs no incremental pass as well.
-  if (elapsed(now, recording.started_ms) >= ptt::session_limit_ms) {
+  if (elapsed_ms(now, recording.started_ms) >= ptt::session_limit_ms) {
     return stop_and_transcribe(machine, recording.session);
   }
-  if (elapsed(now, recording.started_ms) >= ptt::incremental_start_ms &&
-      elapsed(now, recording.last_incremental_ms) >= ptt::incremental_spacing_ms) {
+  if (elapsed_ms(now, recording.started_ms) >= ptt::incremental_start_ms &&
+      elapsed_ms(now, recording.last_incremental_ms) >= ptt::incremental_spacing_ms) {
     recording.last_incremental_ms = now;
     return {ptt::IncrementalPass{recording.session}};
   }
@@ -45,7 +43,7 @@ Actions on_recording(PushToTalkMachine& machine, ptt::Recording& recording, cons
   const std::uint64_t now = key->time_ms;
   if (!recording.hands_free) {
     if (key->edge == ptt::KeyEdge::Press) return {};
-    if (elapsed(now, recording.started_ms) <= ptt::tap_limit_ms) {
+    if (elapsed_ms(now, recording.started_ms) <= ptt::tap_limit_ms) {
       const std::uint64_t session = recording.session;
       machine.phase = ptt::AwaitingSecondTap{now};
       return {ptt::Discard{session}, ptt::SetBarState{BarState::Idle}};
@@ -56,7 +54,7 @@ Actions on_recording(PushToTalkMachine& machine, ptt::Recording& recording, cons
   // expires, it is only replaced by the next one.
   if (key->edge == ptt::KeyEdge::Release) return {};
   if (recording.pending_press_ms &&
-      elapsed(now, *recording.pending_press_ms) <= ptt::hands_free_stop_gap_ms) {
+      elapsed_ms(now, *recording.pending_press_ms) <= ptt::hands_free_stop_gap_ms) {
     return stop_and_transcribe(machine, recording.session);
   }
   recording.pending_press_ms = now;
@@ -67,13 +65,13 @@ Actions on_awaiting_second_tap(PushToTalkMachine& machine, const ptt::AwaitingSe
                                const PushToTalkEvent& event) {
   if (const auto* key = std::get_if<ptt::Key>(&event)) {
     if (key->edge == ptt::KeyEdge::Press &&
-        elapsed(key->time_ms, awaiting.tap_ms) <= ptt::second_tap_window_ms) {
+        elapsed_ms(key->time_ms, awaiting.tap_ms) <= ptt::second_tap_window_ms) {
       return start_ptt_session(machine, true, key->time_ms);
     }
     return {};
   }
   if (const auto* tick = std::get_if<ptt::Tick>(&event)) {
-    if (elapsed(tick->time_ms, awaiting.tap_ms) > ptt::second_tap_window_ms) {
+    if (elapsed_ms(tick->time_ms, awaiting.tap_ms) > ptt::second_tap_window_ms) {
       machine.phase = ptt::Idle{};
       machine.last_stop_ms = tick->time_ms;
       return {ptt::SetBarState{BarState::Idle}};
