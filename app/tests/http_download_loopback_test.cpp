@@ -27,6 +27,7 @@ namespace nuvra {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Gate;
 using testing::LoopbackHttpServer;
 
 const HttpClientOptions plain_loopback{.ca_file = {}, .allow_plain_http = true};
@@ -51,25 +52,6 @@ class CollectingReceiver final : public HttpBodyReceiver {
   std::string body;
   std::size_t largest_piece = 0;
   std::optional<std::size_t> refuse_after;
-};
-
-// A gate a server handler waits at (never longer than a few seconds, so a failing test still ends).
-class Gate {
- public:
-  void open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    opened_.notify_all();
-  }
-  void wait() {
-    std::unique_lock lock(mutex_);
-    opened_.wait_for(lock, 5s, [&] { return open_; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable opened_;
-  bool open_ = false;
 };
 
 // A TCP socket listening on 127.0.0.1 that the test accepts from itself, or never.

@@ -28,31 +28,12 @@ namespace {
 using namespace std::chrono_literals;
 using testing::CapturedLog;
 using testing::FakeClock;
+using testing::Gate;
 using testing::LoopbackHttpServer;
 using testing::RecordingEventSink;
 using testing::TemporaryFolder;
 using testing::TestModelFiles;
 using testing::write_bytes;
-
-// A gate a server handler waits at; it opens by itself after a few seconds so that a failing test
-// still ends.
-class Gate {
- public:
-  void open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    opened_.notify_all();
-  }
-  void wait() {
-    std::unique_lock lock(mutex_);
-    opened_.wait_for(lock, 5s, [&] { return open_; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable opened_;
-  bool open_ = false;
-};
 
 // Serves `body` in pieces of `piece` bytes, announcing its length or (chunked) not.
 void serve_in_pieces(httplib::Response& response, const std::string& body, std::size_t piece,
