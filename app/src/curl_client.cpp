@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "ascii_case.h"
+
 namespace nuvra {
 namespace {
 
@@ -15,13 +17,9 @@ void initialise_curl_once() {
 }  // namespace
 
 bool starts_with_scheme(std::string_view url, std::string_view scheme) {
-  if (url.size() < scheme.size() + 3) return false;
-  for (std::size_t i = 0; i < scheme.size(); ++i) {
-    char c = url[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != scheme[i]) return false;
-  }
-  return url.substr(scheme.size(), 3) == "://";
+  return url.size() >= scheme.size() + 3 &&
+         equals_ignoring_ascii_case(url.substr(0, scheme.size()), scheme) &&
+         url.substr(scheme.size(), 3) == "://";
 }
 
 std::unique_ptr<CurlClient> new_curl_client(std::string_view url, const char* protocols,
