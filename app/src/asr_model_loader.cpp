@@ -114,9 +114,7 @@ void AsrModelLoader::startup_warmup_thread() {
   }
   if (services_.settings_snapshot().cleanup_mode != CleanupMode::Local) return;
   services_.worker.restart(services_.worker_generation.current());
-  warm_up_local_worker(
-      "startup", {services_.settings_snapshot, [this] { return services_.activity.dictation_running(); },
-                  services_.spanish, services_.worker});
+  warm_up_worker("startup");
 }
 
 void AsrModelLoader::idle_rewarm_thread() {
@@ -158,12 +156,14 @@ void AsrModelLoader::idle_rewarm_pass(std::uint64_t now_ms) {
   }
 
   if (elapsed_ms(now_ms, last_worker_rewarm_ms_.load()) >= rewarm_after_ms) {
-    const bool warmed =
-        warm_up_local_worker("idle re-warm", {services_.settings_snapshot,
-                                              [this] { return services_.activity.dictation_running(); },
-                                              services_.spanish, services_.worker});
-    if (warmed) last_worker_rewarm_ms_.store(services_.clock.monotonic_ms());
+    if (warm_up_worker("idle re-warm")) last_worker_rewarm_ms_.store(services_.clock.monotonic_ms());
   }
+}
+
+bool AsrModelLoader::warm_up_worker(std::string_view label) {
+  return warm_up_local_worker(
+      label, {services_.settings_snapshot, [this] { return services_.activity.dictation_running(); },
+              services_.spanish, services_.worker});
 }
 
 }  // namespace nuvra

@@ -97,6 +97,8 @@ class AsrModelLoader {
  private:
   // The load steps up to the engine's warm-up; the caller marks the warm signal at its every end.
   void load_and_warm(std::uint64_t sequence);
+  // Warms a running clean-up worker (warm_up_local_worker); whether it answered.
+  bool warm_up_worker(std::string_view label);
 
   AsrModelServices services_;
   AsrEngineSlot asr_engine_slot_;
