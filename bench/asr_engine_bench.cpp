@@ -22,11 +22,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "asr_engine.h"
-#include "asr_parameters.h"
-#include "processor_count.h"
-#include "whisper_parameters.h"
-#include "whisper_test_model.h"
+#include "asr/asr_engine.h"
+#include "asr/asr_parameters.h"
+#include "asr/whisper_parameters.h"
+#include "core/runtime/processor_count.h"
+#include "tools/whisper_test_model.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Seal + open throughput of the encrypted envelope for a small store, a large store and a recording.
 #include <benchmark/benchmark.h>
 
-#include "envelope.h"
+#include "core/crypto/envelope.h"
 
 namespace {
 

@@ -20,15 +20,15 @@
 #include <utility>
 #include <vector>
 
-#include "chat_prompt.h"
-#include "engine_runtime.h"
-#include "greedy_generation.h"
-#include "llama_test_model.h"
-#include "processor_count.h"
-#include "prompt_decoder.h"
-#include "thread_count.h"
-#include "token_batch.h"
-#include "tokenize_text.h"
+#include "core/runtime/processor_count.h"
+#include "engines/engine_runtime.h"
+#include "tools/llama_test_model.h"
+#include "worker/chat_prompt.h"
+#include "worker/greedy_generation.h"
+#include "worker/prompt_decoder.h"
+#include "worker/thread_count.h"
+#include "worker/token_batch.h"
+#include "worker/tokenize_text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "sha256_digest.h"
+#include "core/crypto/sha256_digest.h"
 
 namespace nuvra {
 namespace {

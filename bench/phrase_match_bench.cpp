@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary_store.h"
-#include "snippet_store.h"
+#include "core/records/dictionary_store.h"
+#include "core/records/snippet_store.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "stats_store.h"
-#include "store_bench_files.h"
+#include "bench/store_bench_files.h"
+#include "core/records/stats_store.h"
 
 namespace {
 

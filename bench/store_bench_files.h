@@ -11,7 +11,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "data_key.h"
+#include "core/crypto/data_key.h"
 
 namespace nuvra::bench {
 

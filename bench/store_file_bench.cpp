@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "atomic_file_write.h"
-#include "json_fields.h"
-#include "json_store.h"
-#include "json_writer.h"
-#include "store_bench_files.h"
+#include "bench/store_bench_files.h"
+#include "core/json/json_fields.h"
+#include "core/json/json_writer.h"
+#include "core/storage/atomic_file_write.h"
+#include "core/stores/json_store.h"
 
 namespace {
 

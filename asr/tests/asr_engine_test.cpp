@@ -1,4 +1,4 @@
-#include "asr_engine.h"
+#include "asr/asr_engine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "temporary_folder.h"
-#include "whisper_parameters.h"
+#include "asr/whisper_parameters.h"
+#include "core/tests/support/temporary_folder.h"
 
 namespace nuvra {
 namespace {

@@ -1,8 +1,8 @@
-#include "asr_parameters.h"
+#include "asr/asr_parameters.h"
 
 #include <gtest/gtest.h>
 
-#include "asr_timing_line.h"
+#include "asr/asr_timing_line.h"
 
 namespace nuvra {
 namespace {

@@ -1,4 +1,4 @@
-#include "incremental_confirm.h"
+#include "asr/incremental_confirm.h"
 
 #include <gtest/gtest.h>
 

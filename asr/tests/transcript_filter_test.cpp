@@ -1,10 +1,10 @@
-#include "transcript_filter.h"
+#include "asr/transcript_filter.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "asr_segment.h"
+#include "asr/asr_segment.h"
 
 namespace nuvra {
 namespace {

@@ -1,4 +1,4 @@
-#include "audio_levels.h"
+#include "audio/audio_levels.h"
 
 #include <gtest/gtest.h>
 

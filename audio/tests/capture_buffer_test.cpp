@@ -1,4 +1,4 @@
-#include "capture_buffer.h"
+#include "audio/capture_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "push_capture.h"
+#include "audio/push_capture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "fake_audio_input.h"
-#include "fake_clock.h"
-#include "recording_event_sink.h"
+#include "platform/fake/fake_audio_input.h"
+#include "platform/fake/fake_clock.h"
+#include "platform/fake/recording_event_sink.h"
 
 namespace nuvra {
 namespace {

@@ -1,4 +1,4 @@
-#include "recording_capture.h"
+#include "audio/recording_capture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "fake_audio_input.h"
-#include "fake_clock.h"
-#include "temporary_folder.h"
+#include "core/tests/support/temporary_folder.h"
+#include "platform/fake/fake_audio_input.h"
+#include "platform/fake/fake_clock.h"
 
 namespace nuvra {
 namespace {

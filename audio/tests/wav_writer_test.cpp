@@ -1,4 +1,4 @@
-#include "wav_writer.h"
+#include "audio/wav_writer.h"
 
 #include <gtest/gtest.h>
 

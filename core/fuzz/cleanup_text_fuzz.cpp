@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "edit_gate.h"
-#include "fuzz_checks.h"
-#include "layout_markers.h"
+#include "core/fuzz/fuzz_checks.h"
+#include "core/local_model/edit_gate.h"
+#include "core/text_rules/layout_markers.h"
 
 using nuvra::fuzzing::check;
 

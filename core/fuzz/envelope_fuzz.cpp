@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "envelope.h"
+#include "core/crypto/envelope.h"
 
 namespace {
 

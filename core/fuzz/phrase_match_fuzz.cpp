@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "contact_mentions.h"
-#include "dictionary_store.h"
-#include "fuzz_checks.h"
-#include "phrase_match.h"
-#include "snippet_store.h"
+#include "core/fuzz/fuzz_checks.h"
+#include "core/records/dictionary_store.h"
+#include "core/records/snippet_store.h"
+#include "core/text_rules/contact_mentions.h"
+#include "core/text_rules/phrase_match.h"
 
 using nuvra::fuzzing::check;
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "encrypted_raw_file.h"
-#include "envelope.h"
+#include "core/crypto/envelope.h"
+#include "core/storage/encrypted_raw_file.h"
 
 namespace {
 

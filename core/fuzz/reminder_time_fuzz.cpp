@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "fuzz_checks.h"
-#include "reminder_time.h"
+#include "core/fuzz/fuzz_checks.h"
+#include "core/grammar/reminder_time.h"
 
 using nuvra::fuzzing::check;
 using nuvra::fuzzing::made_of_input_words;

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_checks.h"
-#include "repeated_sentences.h"
-#include "report_redaction.h"
-#include "utf8.h"
+#include "core/fuzz/fuzz_checks.h"
+#include "core/runtime/report_redaction.h"
+#include "core/text/utf8.h"
+#include "core/text_rules/repeated_sentences.h"
 
 using nuvra::fuzzing::check;
 

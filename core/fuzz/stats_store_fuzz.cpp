@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "json_writer.h"
-#include "stats_store.h"
-#include "stats_store_stream.h"
+#include "core/json/json_writer.h"
+#include "core/records/stats_store.h"
+#include "core/records/stats_store_stream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

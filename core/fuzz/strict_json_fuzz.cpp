@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "json_writer.h"
-#include "strict_json.h"
+#include "core/json/json_writer.h"
+#include "core/json/strict_json.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "case_mapping.h"
-#include "fuzz_checks.h"
-#include "utf8.h"
-#include "white_space_text.h"
+#include "core/fuzz/fuzz_checks.h"
+#include "core/text/case_mapping.h"
+#include "core/text/utf8.h"
+#include "core/text/white_space_text.h"
 
 using nuvra::fuzzing::check;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_checks.h"
-#include "instruction_verbs.h"
-#include "voice_command_parser.h"
+#include "core/fuzz/fuzz_checks.h"
+#include "core/grammar/instruction_verbs.h"
+#include "core/grammar/voice_command_parser.h"
 
 using nuvra::fuzzing::check;
 using nuvra::fuzzing::made_of_input_words;

@@ -1,10 +1,10 @@
-#include "engine_runtime.h"
+#include "engines/engine_runtime.h"
 
 #include <dlfcn.h>
 #include <ggml-backend.h>
 #include <gtest/gtest.h>
 
-#include "runtime_objects.h"
+#include "engines/runtime_objects.h"
 
 namespace nuvra {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime_objects.h"
+#include "engines/runtime_objects.h"
 
 #include <gtest/gtest.h>
 

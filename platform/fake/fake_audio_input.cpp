@@ -1,4 +1,4 @@
-#include "fake_audio_input.h"
+#include "platform/fake/fake_audio_input.h"
 
 namespace nuvra::testing {
 

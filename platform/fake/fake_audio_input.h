@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "audio_input.h"
+#include "platform/audio_input.h"
 
 namespace nuvra::testing {
 

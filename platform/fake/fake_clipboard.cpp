@@ -1,4 +1,4 @@
-#include "fake_clipboard.h"
+#include "platform/fake/fake_clipboard.h"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "clipboard.h"
+#include "platform/clipboard.h"
 
 namespace nuvra::testing {
 

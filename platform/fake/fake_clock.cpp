@@ -1,4 +1,4 @@
-#include "fake_clock.h"
+#include "platform/fake/fake_clock.h"
 
 namespace nuvra::testing {
 

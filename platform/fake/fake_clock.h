@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "clock.h"
+#include "platform/clock.h"
 
 namespace nuvra::testing {
 

@@ -1,4 +1,4 @@
-#include "fake_foreground_app.h"
+#include "platform/fake/fake_foreground_app.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "foreground_app.h"
+#include "platform/foreground_app.h"
 
 namespace nuvra::testing {
 

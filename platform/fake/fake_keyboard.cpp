@@ -1,4 +1,4 @@
-#include "fake_keyboard.h"
+#include "platform/fake/fake_keyboard.h"
 
 #include <utility>
 

@@ -5,9 +5,9 @@
 #include <mutex>
 #include <set>
 
-#include "key_source.h"
-#include "key_state_poller.h"
-#include "key_translator.h"
+#include "platform/key_source.h"
+#include "platform/key_state_poller.h"
+#include "platform/key_translator.h"
 
 namespace nuvra::testing {
 

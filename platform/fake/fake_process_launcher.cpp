@@ -1,4 +1,4 @@
-#include "fake_process_launcher.h"
+#include "platform/fake/fake_process_launcher.h"
 
 #include <algorithm>
 #include <csignal>

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "clock.h"
-#include "process_launcher.h"
+#include "platform/clock.h"
+#include "platform/process_launcher.h"
 
 namespace nuvra::testing {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "shell.h"
+#include "platform/shell.h"
 
 namespace nuvra::testing {
 

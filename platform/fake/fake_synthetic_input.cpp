@@ -1,4 +1,4 @@
-#include "fake_synthetic_input.h"
+#include "platform/fake/fake_synthetic_input.h"
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "synthetic_input.h"
+#include "platform/synthetic_input.h"
 
 namespace nuvra::testing {
 

@@ -1,4 +1,4 @@
-#include "recording_event_sink.h"
+#include "platform/fake/recording_event_sink.h"
 
 #include <utility>
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "event_sink.h"
+#include "platform/event_sink.h"
 
 namespace nuvra::testing {
 

@@ -1,4 +1,4 @@
-#include "desktop_shell.h"
+#include "platform/linux/desktop_shell.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "thread_spawn.h"
+#include "core/runtime/thread_spawn.h"
 
 namespace nuvra {
 

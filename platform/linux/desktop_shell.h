@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell.h"
+#include "platform/shell.h"
 
 namespace nuvra {
 

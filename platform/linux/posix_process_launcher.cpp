@@ -1,4 +1,4 @@
-#include "posix_process_launcher.h"
+#include "platform/linux/posix_process_launcher.h"
 
 #include <fcntl.h>
 #include <poll.h>

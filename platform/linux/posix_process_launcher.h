@@ -1,6 +1,6 @@
 #pragma once
 
-#include "process_launcher.h"
+#include "platform/process_launcher.h"
 
 namespace nuvra {
 

@@ -1,4 +1,4 @@
-#include "pulse_audio_input.h"
+#include "platform/linux/pulse_audio_input.h"
 
 #include <pulse/pulseaudio.h>
 

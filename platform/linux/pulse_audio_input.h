@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "audio_input.h"
+#include "platform/audio_input.h"
 
 namespace nuvra {
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "clock.h"
+#include "platform/clock.h"
 
 namespace nuvra {
 

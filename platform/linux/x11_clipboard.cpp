@@ -26,11 +26,11 @@
 #include <mutex>
 #include <thread>
 
-#include "log_line.h"
-#include "thread_spawn.h"
-#include "utf8.h"
-#include "x11_desktop.h"
-#include "x11_display.h"
+#include "core/runtime/log_line.h"
+#include "core/runtime/thread_spawn.h"
+#include "core/text/utf8.h"
+#include "platform/linux/x11_desktop.h"
+#include "platform/linux/x11_display.h"
 
 namespace nuvra {
 namespace {

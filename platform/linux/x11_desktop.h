@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "clipboard.h"
-#include "foreground_app.h"
-#include "key_source.h"
-#include "key_state_poller.h"
-#include "key_translator.h"
-#include "synthetic_input.h"
+#include "platform/clipboard.h"
+#include "platform/foreground_app.h"
+#include "platform/key_source.h"
+#include "platform/key_state_poller.h"
+#include "platform/key_translator.h"
+#include "platform/synthetic_input.h"
 
 namespace nuvra {
 

@@ -1,4 +1,4 @@
-#include "x11_display.h"
+#include "platform/linux/x11_display.h"
 
 // Xlibint.h for XESetWireToError: the one way to mute errors on one connection without replacing the
 // process-wide error handler, which the toolkit owns.

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <mutex>
 
-#include "utf8.h"
-#include "x11_desktop.h"
-#include "x11_display.h"
+#include "core/text/utf8.h"
+#include "platform/linux/x11_desktop.h"
+#include "platform/linux/x11_display.h"
 
 namespace nuvra {
 namespace {

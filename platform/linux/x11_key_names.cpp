@@ -1,4 +1,4 @@
-#include "x11_key_names.h"
+#include "platform/linux/x11_key_names.h"
 
 #include <X11/keysym.h>
 

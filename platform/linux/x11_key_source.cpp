@@ -11,11 +11,11 @@
 #include <set>
 #include <thread>
 
-#include "log_line.h"
-#include "thread_spawn.h"
-#include "x11_desktop.h"
-#include "x11_display.h"
-#include "x11_key_names.h"
+#include "core/runtime/log_line.h"
+#include "core/runtime/thread_spawn.h"
+#include "platform/linux/x11_desktop.h"
+#include "platform/linux/x11_display.h"
+#include "platform/linux/x11_key_names.h"
 
 namespace nuvra {
 namespace {

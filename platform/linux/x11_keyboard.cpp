@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <mutex>
 
-#include "log_line.h"
-#include "virtual_keys.h"
-#include "x11_desktop.h"
-#include "x11_display.h"
-#include "x11_key_names.h"
+#include "core/runtime/log_line.h"
+#include "platform/linux/x11_desktop.h"
+#include "platform/linux/x11_display.h"
+#include "platform/linux/x11_key_names.h"
+#include "platform/virtual_keys.h"
 
 namespace nuvra {
 namespace {

@@ -1,4 +1,4 @@
-#include "periodic_loop.h"
+#include "platform/periodic_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <stop_token>
 #include <vector>
 
-#include "fake_clock.h"
+#include "platform/fake/fake_clock.h"
 
 namespace nuvra {
 namespace {

@@ -1,4 +1,4 @@
-#include "test_models.h"
+#include "tools/testing/test_models.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "llama_test_model.h"
+#include "tools/llama_test_model.h"
 
 namespace nuvra {
 

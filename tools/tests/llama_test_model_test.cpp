@@ -1,4 +1,4 @@
-#include "llama_test_model.h"
+#include "tools/llama_test_model.h"
 
 #include <gtest/gtest.h>
 #include <llama.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_runtime.h"
+#include "engines/engine_runtime.h"
 
 namespace nuvra {
 namespace {

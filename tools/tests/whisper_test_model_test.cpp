@@ -1,4 +1,4 @@
-#include "whisper_test_model.h"
+#include "tools/whisper_test_model.h"
 
 #include <gtest/gtest.h>
 #include <whisper.h>
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine_runtime.h"
+#include "engines/engine_runtime.h"
 
 namespace nuvra {
 namespace {

@@ -1,4 +1,4 @@
-#include "chat_prompt.h"
+#include "worker/chat_prompt.h"
 
 #include <gtest/gtest.h>
 

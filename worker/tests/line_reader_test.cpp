@@ -1,4 +1,4 @@
-#include "line_reader.h"
+#include "worker/line_reader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

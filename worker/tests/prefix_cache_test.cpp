@@ -1,4 +1,4 @@
-#include "prefix_cache.h"
+#include "worker/prefix_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "test_models.h"
-#include "worker_process.h"
+#include "tools/testing/test_models.h"
+#include "worker/tests/worker_process.h"
 
 namespace nuvra {
 namespace {

@@ -1,4 +1,4 @@
-#include "reply_writer.h"
+#include "worker/reply_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "request_reader.h"
+#include "worker/request_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "fatal_error.h"
-#include "model_path.h"
-#include "processor_count.h"
-#include "thread_count.h"
+#include "core/runtime/processor_count.h"
+#include "worker/fatal_error.h"
+#include "worker/model_path.h"
+#include "worker/thread_count.h"
 
 namespace nuvra {
 namespace {

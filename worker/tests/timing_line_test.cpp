@@ -1,4 +1,4 @@
-#include "timing_line.h"
+#include "worker/timing_line.h"
 
 #include <gtest/gtest.h>
 

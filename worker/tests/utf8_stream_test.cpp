@@ -1,4 +1,4 @@
-#include "utf8_stream.h"
+#include "worker/utf8_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "worker_process.h"
+#include "worker/tests/worker_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "test_models.h"
-#include "worker_process.h"
+#include "tools/testing/test_models.h"
+#include "worker/tests/worker_process.h"
 
 namespace nuvra {
 namespace {

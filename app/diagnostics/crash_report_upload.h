@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+#include "app/net/https_post.h"
+
+namespace nuvra {
+
+inline constexpr std::string_view crash_report_path = "/crash-report";
+inline constexpr std::chrono::seconds crash_report_upload_timeout{10};
+
+// The body of the one-off upload thread that the start-up routine starts at each launch; `send` is
+// the crash_reporting_enabled setting at that moment. One pass over the pending folder, in listing
+// order, touching only its "*.json" files:
+//   - `send` false: each is deleted unsent;
+//   - `send` true: each is posted as it stands to the report service's "/crash-report" address
+//     (content-type application/json, 10 s for the whole exchange) and deleted once the service
+//     answers 2xx. Any other answer or a transport failure keeps the file for the next launch and
+//     logs "[kovi] crash report upload failed, will retry next launch: {why}". A file that cannot
+//     be read (a link among them: only the folder's own files are sent) is left alone.
+// Sending without a configured service address sends nothing and keeps every file. Nothing is
+// retried within the launch.
+void crash_report_upload(bool send);
+
+// The same over a given folder and service, for tests: an HttpClientOptions that reaches a loopback
+// server, and the log the failure lines go to.
+void crash_report_upload(bool send, const std::filesystem::path& pending_folder,
+                         std::string_view service_base_url, const HttpClientOptions& http_options,
+                         std::FILE* log);
+
+}  // namespace nuvra

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/local_model/chat_message.h"
+#include "platform/clock.h"
+#include "platform/process_launcher.h"
+
+namespace nuvra {
+
+// A running worker: the child with its piped input and output, and what was read past the last
+// answer line. Owned by the worker slot, which lets one request at a time use it.
+struct WorkerConnection {
+  std::unique_ptr<ChildProcess> process;
+  std::filesystem::path executable;
+  std::string unread;
+};
+
+// Where and with what a worker is started.
+struct WorkerStartPlan {
+  std::vector<std::filesystem::path> search_folders;  // worker_search_folders(folder of own_executable_path())
+  std::filesystem::path model_path;                   // local_llm_model_path()
+  std::filesystem::path data_folder;                  // holds "llm-worker.log"
+};
+
+// Finds the worker program, checks that the model file exists and starts the program with the
+// model's path as its one argument, its standard error appended to "llm-worker.log" in the data
+// folder. Nothing when it could not start; every failure but a missing program logs one line.
+std::optional<WorkerConnection> start_local_worker(ProcessLauncher& launcher, const WorkerStartPlan& plan);
+
+struct WorkerRequestError {
+  enum class Kind {
+    Answer,    // the worker answered, with an error or with a line we cannot read
+    Stream,    // its input or output failed or ended: it is gone or going
+    TimedOut,  // no whole answer line within the time allowed
+  };
+  Kind kind = Kind::Answer;
+  std::string message;
+};
+
+// One exchange: writes the request line, reads one answer line. The whole exchange gets at most
+// `limit_ms` of `clock` time. The caller holds the connection exclusively for the call.
+std::expected<std::string, WorkerRequestError> worker_request(WorkerConnection& connection,
+                                                              std::span<const Msg> messages,
+                                                              std::string_view purpose, Clock& clock,
+                                                              std::uint64_t limit_ms);
+
+}  // namespace nuvra

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/dictation/bar_state.h"
+
+namespace nuvra {
+
+// The bar window's general events and their payloads. Every payload is compact JSON (no white
+// space), keys in the order below, strings escaped (quotation mark, backslash, control characters)
+// and never cut; ill-formed UTF-8 comes out as U+FFFD.
+
+inline constexpr std::string_view bar_window_label = "kovi_bar";
+inline constexpr std::string_view flowbar_state_event = "kovi://flowbar/state";
+inline constexpr std::string_view flowbar_status_event = "kovi://flowbar/status";
+inline constexpr std::string_view flowbar_summary_event = "kovi://flowbar/summary";
+inline constexpr std::string_view flowbar_pullup_event = "kovi://flowbar/pullup";
+
+// {"state":…}
+struct FlowbarState {
+  BarState state = BarState::Idle;
+};
+
+// The full form, {"text":…,"ok":…,"sticky":…}. `text` is already in the user's language; `ok` is
+// false when it reports a failure.
+struct FlowbarStatus {
+  std::string text;
+  bool ok = true;
+  bool sticky = false;
+};
+
+// The basic form, {"text":…,"ok":…}, which has no `sticky` key at all (the bar reads it as not sticky).
+struct FlowbarStatusBasic {
+  std::string text;
+  bool ok = true;
+};
+
+// {"heading":…,"text":…}
+struct FlowbarSummary {
+  std::string heading;
+  std::string text;
+};
+
+enum class ListKind { Tasks, Reminders, Notes, History };
+
+// {"id":…,"text":…,"due_ts":…,"ts_unix":…}; an absent value is null, never 0.
+struct ListItem {
+  std::optional<std::uint64_t> id;  // of the task, reminder or note; none for history entries
+  std::string text;
+  std::optional<std::uint64_t> due_ts;
+  std::optional<std::uint64_t> ts_unix;
+};
+
+// One page of a bar list or of the history: {"kind":…,"tag":…,"query":…,"items":[…],"more":…}.
+struct ListPage {
+  ListKind kind = ListKind::Tasks;
+  std::optional<std::string> tag;    // history only: the tag it is filtered by
+  std::optional<std::string> query;  // history only: the search text it is filtered by
+  std::vector<ListItem> items;       // in display order
+  std::uint64_t more = 0;            // further matches after this page; 0 when the list is complete
+};
+
+std::string_view list_kind_name(ListKind kind);
+
+std::string flowbar_state_json(const FlowbarState& payload);
+std::string flowbar_status_json(const FlowbarStatus& payload);
+std::string flowbar_status_basic_json(const FlowbarStatusBasic& payload);
+std::string flowbar_summary_json(const FlowbarSummary& payload);
+std::string serialize_list_page(const ListPage& page);
+
+}  // namespace nuvra

@@ -1,0 +1,81 @@
+#include "core/records/note_store.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/json/json_fields.h"
+#include "core/json/json_writer.h"
+
+namespace nuvra {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::expected<Note, JsonError> read_note(const JsonNode& node) {
+  JsonRecordReader fields(node);
+  Note note;
+  note.id = fields.required("id", read_u64);
+  note.title = fields.defaulted("title", read_string, std::string());
+  note.text = fields.required("text", read_string);
+  note.tag = fields.optional("tag", read_string);
+  note.created_ts = fields.required("created_ts", read_u64);
+  note.updated_ts = fields.required("updated_ts", read_u64);
+  return fields.finish(std::move(note));
+}
+
+std::expected<NoteStore, JsonError> read_note_store(const JsonNode& node) {
+  JsonRecordReader fields(node);
+  NoteStore store;
+  store.notes = fields.defaulted("notes", read_array_of(read_note), {});
+  store.lifetime_created = fields.defaulted("lifetime_created", read_u64, 0);
+  store.creation_log = fields.defaulted("creation_log", read_array_of(read_u64), {});
+  return fields.finish(std::move(store));
+}
+
+}  // namespace
+
+NoteStore default_note_store() { return {}; }
+
+std::expected<std::string, JsonError> serialize_note_store(const NoteStore& store) {
+  Json notes = Json::array();
+  for (const Note& note : store.notes) {
+    Json json = Json::object();
+    json["id"] = note.id;
+    json["title"] = note.title;
+    json["text"] = note.text;
+    json["tag"] = json_or_null(note.tag);
+    json["created_ts"] = note.created_ts;
+    json["updated_ts"] = note.updated_ts;
+    notes.push_back(std::move(json));
+  }
+  Json json = Json::object();
+  json["notes"] = std::move(notes);
+  json["lifetime_created"] = store.lifetime_created;
+  json["creation_log"] = Json(store.creation_log);
+  return write_json_pretty(json);
+}
+
+std::expected<NoteStore, JsonError> deserialize_note_store(std::string_view text) {
+  return read_json_text(text, read_note_store);
+}
+
+NoteStore open_notes_store(const std::filesystem::path& path) { return open_json_store(notes_store, path); }
+
+std::expected<void, StoreError> save_notes_store(const NoteStore& store, const std::filesystem::path& path) {
+  return save_json_store(notes_store, store, path);
+}
+
+bool erase_note_item(NoteStore& store, std::uint64_t id) {
+  return std::erase_if(store.notes, [&](const Note& note) { return note.id == id; }) > 0;
+}
+
+bool set_note_item_tag(NoteStore& store, std::uint64_t id, std::optional<std::string> tag,
+                       std::uint64_t now) {
+  const auto note = std::ranges::find(store.notes, id, &Note::id);
+  if (note == store.notes.end()) return false;
+  note->tag = std::move(tag);
+  note->updated_ts = now;
+  return true;
+}
+
+}  // namespace nuvra

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json/json_error.h"
+#include "core/stores/json_store.h"
+#include "core/stores/store_error.h"
+
+namespace nuvra {
+
+// The user's notes, "canvas.json" under the store name "notes". The operations below are plain
+// functions on the record: the caller holds the store's handle, passes the current time and saves.
+
+struct Note {
+  std::uint64_t id = 0;
+  std::string title;  // empty until the user gives one
+  std::string text;
+  std::optional<std::string> tag;  // exactly as the caller gave it; "" is a tag, not the absent one
+  std::uint64_t created_ts = 0;    // Unix seconds
+  std::uint64_t updated_ts = 0;    // Unix seconds; equal to created_ts for a new note
+
+  friend bool operator==(const Note&, const Note&) = default;
+};
+
+struct NoteStore {
+  std::vector<Note> notes;  // in stored order; new notes are appended
+  // Notes ever added and their creation times: removing a note lowers neither.
+  std::uint64_t lifetime_created = 0;
+  std::vector<std::uint64_t> creation_log;
+
+  friend bool operator==(const NoteStore&, const NoteStore&) = default;
+};
+
+NoteStore default_note_store();
+// Every key is written; an absent tag as null.
+std::expected<std::string, JsonError> serialize_note_store(const NoteStore& store);
+// The store's three keys are optional and refuse null. A note needs "id", "text", "created_ts" and
+// "updated_ts"; "title" defaults to empty (null refused) and "tag" to none (null allowed).
+std::expected<NoteStore, JsonError> deserialize_note_store(std::string_view text);
+
+inline constexpr JsonStore<NoteStore> notes_store{"notes", "canvas.json", default_note_store,
+                                                  serialize_note_store, deserialize_note_store};
+
+// Never fails (json_store.h). `path` is the full path of "canvas.json".
+NoteStore open_notes_store(const std::filesystem::path& path);
+std::expected<void, StoreError> save_notes_store(const NoteStore& store, const std::filesystem::path& path);
+
+// Removes every note with the identifier (a damaged file may hold one twice); the lifetime counter
+// and the creation log stay. True when one was removed.
+bool erase_note_item(NoteStore& store, std::uint64_t id);
+
+// Sets the tag of the first note with the identifier, as given (no trimming; none removes it), and
+// its updated_ts to `now` even when the tag is unchanged. False, changing nothing, when there is no
+// such note.
+bool set_note_item_tag(NoteStore& store, std::uint64_t id, std::optional<std::string> tag, std::uint64_t now);
+
+}  // namespace nuvra

@@ -1,0 +1,120 @@
+#include "core/records/settings.h"
+
+#include "core/json/json_fields.h"
+#include "core/json/json_writer.h"
+
+namespace nuvra {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+template <class Enum, std::size_t N>
+Json enum_json(const JsonEnumNames<Enum, N>& names, Enum value) {
+  return Json(std::string(json_enum_name(names, value)));
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> history_retention_seconds(HistoryRetention retention) {
+  switch (retention) {
+    case HistoryRetention::ThirtyDays: return 2'592'000;
+    case HistoryRetention::ThreeMonths: return 7'776'000;
+    case HistoryRetention::OneYear: return 31'536'000;
+    case HistoryRetention::Indefinite: break;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint64_t> recording_retention_seconds(RecordingRetention retention) {
+  switch (retention) {
+    case RecordingRetention::ThreeHours: return 10'800;
+    case RecordingRetention::OneDay: return 86'400;
+    case RecordingRetention::OneWeek: return 604'800;
+    case RecordingRetention::Indefinite: break;
+  }
+  return std::nullopt;
+}
+
+Settings default_settings() { return Settings{}; }
+std::string default_accent_color() { return "magenta"; }
+std::string default_background_mode() { return "dark"; }
+
+Json settings_json(const Settings& settings) {
+  Json json = Json::object();
+  json["cleanup_mode"] = enum_json(cleanup_mode_json_names, settings.cleanup_mode);
+  json["cleanup_level"] = enum_json(cleanup_level_json_names, settings.cleanup_level);
+  json["asr_model"] = enum_json(asr_model_json_names, settings.asr_model);
+  json["display_name"] = settings.display_name;
+  json["email_greeting"] = settings.email_greeting;
+  json["email_sign_off"] = settings.email_sign_off;
+  json["email_signature"] = settings.email_signature;
+  json["accent_color"] = settings.accent_color;
+  json["background_mode"] = settings.background_mode;
+  json["overlay_corner"] = enum_json(overlay_corner_json_names, settings.overlay_corner);
+  json["language"] = enum_json(language_json_names, settings.language);
+  json["hotkey"] = enum_json(hotkey_json_names, settings.hotkey);
+  json["history_retention"] = enum_json(history_retention_json_names, settings.history_retention);
+  json["cloud_history_retention"] = enum_json(history_retention_json_names, settings.cloud_history_retention);
+  json["recording_retention"] = enum_json(recording_retention_json_names, settings.recording_retention);
+  json["crash_reporting_enabled"] = settings.crash_reporting_enabled;
+  json["usage_insights_enabled"] = settings.usage_insights_enabled;
+  json["cloud_provider"] = enum_json(cloud_provider_json_names, settings.cloud_provider);
+  json["cloud_model"] = settings.cloud_model;
+  json["language_chosen"] = settings.language_chosen;
+  json["onboarding_completed"] = settings.onboarding_completed;
+  json["recording_transcription_enabled"] = settings.recording_transcription_enabled;
+  return json;
+}
+
+std::expected<Settings, JsonError> read_settings(const JsonNode& node) {
+  const Settings defaults = default_settings();
+  JsonRecordReader fields(node);
+  Settings settings;
+  settings.cleanup_mode = fields.required("cleanup_mode", read_enum(cleanup_mode_json_names));
+  settings.cleanup_level = fields.required("cleanup_level", read_enum(cleanup_level_json_names));
+  settings.asr_model = fields.defaulted("asr_model", read_enum(asr_model_json_names), defaults.asr_model);
+  settings.display_name = fields.defaulted("display_name", read_string, std::string());
+  settings.email_greeting = fields.defaulted("email_greeting", read_string, std::string());
+  settings.email_sign_off = fields.defaulted("email_sign_off", read_string, std::string());
+  settings.email_signature = fields.defaulted("email_signature", read_string, std::string());
+  settings.accent_color = fields.defaulted("accent_color", read_string, default_accent_color());
+  settings.background_mode = fields.defaulted("background_mode", read_string, default_background_mode());
+  settings.overlay_corner =
+      fields.defaulted("overlay_corner", read_enum(overlay_corner_json_names), defaults.overlay_corner);
+  // Earlier versions could write null here; it means the default language.
+  settings.language = fields.optional("language", read_enum(language_json_names)).value_or(defaults.language);
+  settings.hotkey = fields.defaulted("hotkey", read_enum(hotkey_json_names), defaults.hotkey);
+  settings.history_retention = fields.defaulted("history_retention", read_enum(history_retention_json_names),
+                                                defaults.history_retention);
+  settings.cloud_history_retention = fields.defaulted(
+      "cloud_history_retention", read_enum(history_retention_json_names), defaults.cloud_history_retention);
+  settings.recording_retention = fields.defaulted(
+      "recording_retention", read_enum(recording_retention_json_names), defaults.recording_retention);
+  settings.crash_reporting_enabled =
+      fields.defaulted("crash_reporting_enabled", read_bool, defaults.crash_reporting_enabled);
+  settings.usage_insights_enabled =
+      fields.defaulted("usage_insights_enabled", read_bool, defaults.usage_insights_enabled);
+  settings.cloud_provider =
+      fields.defaulted("cloud_provider", read_enum(cloud_provider_json_names), defaults.cloud_provider);
+  settings.cloud_model = fields.defaulted("cloud_model", read_string, std::string());
+  settings.language_chosen = fields.defaulted("language_chosen", read_bool, defaults.language_chosen);
+  settings.onboarding_completed =
+      fields.defaulted("onboarding_completed", read_bool, defaults.onboarding_completed);
+  settings.recording_transcription_enabled = fields.defaulted("recording_transcription_enabled", read_bool,
+                                                              defaults.recording_transcription_enabled);
+  return fields.finish(std::move(settings));
+}
+
+std::expected<std::string, JsonError> serialize_settings(const Settings& settings) {
+  return write_json_pretty(settings_json(settings));
+}
+
+std::expected<Settings, JsonError> deserialize_settings(std::string_view text) {
+  return read_json_text(text, read_settings);
+}
+
+std::expected<std::string, JsonError> settings_ui_json(const Settings& settings) {
+  return write_json_compact(settings_json(settings));
+}
+
+}  // namespace nuvra

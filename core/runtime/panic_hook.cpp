@@ -1,0 +1,50 @@
+#include "core/runtime/panic_hook.h"
+#include "core/runtime/log_line.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+namespace nuvra {
+namespace {
+
+std::mutex hook_mutex;
+PanicHook installed_hook;  // guarded by hook_mutex; empty means the default
+
+}  // namespace
+
+void set_panic_hook(PanicHook hook) {
+  std::lock_guard lock(hook_mutex);
+  installed_hook = std::move(hook);
+}
+
+void run_panic_hook(const PanicInfo& info) {
+  PanicHook hook;
+  {
+    // A copy, so that a panicking thread never holds the lock while the hook runs.
+    std::lock_guard lock(hook_mutex);
+    hook = installed_hook;
+  }
+  try {
+    if (hook) {
+      hook(info);
+    } else {
+      default_panic_hook(info);
+    }
+  } catch (...) {
+  }
+}
+
+void default_panic_hook(const PanicInfo& info) {
+  if (info.message) {
+    write_log_line(stderr,
+                   fmt::format("[kovi] panic: thread '{}' panicked: {}", info.thread_name, *info.message));
+  } else {
+    write_log_line(stderr, fmt::format("[kovi] panic: thread '{}' panicked with a value that is not text",
+                                       info.thread_name));
+  }
+}
+
+}  // namespace nuvra

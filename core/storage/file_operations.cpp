@@ -1,0 +1,140 @@
+#include "core/storage/file_operations.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+namespace nuvra {
+namespace {
+
+std::error_code last_error() { return {errno, std::system_category()}; }
+
+class SystemFileOperations final : public FileOperations {
+ public:
+  std::error_code create_directories(const std::filesystem::path& folder) override {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return error;
+  }
+
+  std::expected<int, std::error_code> create_new_file(const std::filesystem::path& file) override {
+    const int descriptor =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0) return std::unexpected(last_error());
+    return descriptor;
+  }
+
+  std::error_code write(int file, ByteView bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(file, bytes.data(), bytes.size());
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        return last_error();
+      }
+      bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+    return {};
+  }
+
+  std::error_code flush_to_disk(int file) override {
+    return ::fsync(file) == 0 ? std::error_code() : last_error();
+  }
+
+  std::error_code close(int file) override {
+    // After a failed close the descriptor is gone all the same; it is never closed twice.
+    return ::close(file) == 0 ? std::error_code() : last_error();
+  }
+
+  std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : last_error();
+  }
+
+  std::error_code flush_folder_to_disk(const std::filesystem::path& folder) override {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return last_error();
+    std::error_code error;
+    // Some file systems cannot sync a folder at all (EINVAL); their renames are as durable as they get.
+    if (::fsync(descriptor) != 0 && errno != EINVAL) error = last_error();
+    ::close(descriptor);
+    return error;
+  }
+
+  std::error_code remove(const std::filesystem::path& file) override {
+    return ::unlink(file.c_str()) == 0 ? std::error_code() : last_error();
+  }
+
+  std::expected<Bytes, std::error_code> read_file(const std::filesystem::path& file) override {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return std::unexpected(last_error());
+    Bytes content;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && status.st_size > 0) {
+      content.reserve(static_cast<std::size_t>(status.st_size));
+    }
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+      const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+      if (count < 0) {
+        if (errno == EINTR) continue;
+        const std::error_code error = last_error();
+        ::close(descriptor);
+        return std::unexpected(error);
+      }
+      if (count == 0) break;
+      content.insert(content.end(), buffer, buffer + count);
+    }
+    ::close(descriptor);
+    return content;
+  }
+};
+
+}  // namespace
+
+FileOperations& system_file_operations() {
+  static SystemFileOperations operations;
+  return operations;
+}
+
+namespace {
+
+// Up to `count` bytes from the start of a file, fewer when it is shorter. Reads the system interrupted
+// are repeated.
+std::expected<Bytes, std::error_code> read_file_prefix(const std::filesystem::path& file, std::size_t count) {
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return std::unexpected(last_error());
+  Bytes prefix(count);
+  std::size_t filled = 0;
+  while (filled < count) {
+    const ssize_t read = ::read(descriptor, prefix.data() + filled, count - filled);
+    if (read < 0) {
+      if (errno == EINTR) continue;
+      const std::error_code error = last_error();
+      ::close(descriptor);
+      return std::unexpected(error);
+    }
+    if (read == 0) break;
+    filled += static_cast<std::size_t>(read);
+  }
+  ::close(descriptor);
+  prefix.resize(filled);
+  return prefix;
+}
+
+}  // namespace
+
+std::expected<bool, std::error_code> file_begins_with(const std::filesystem::path& file, ByteView prefix) {
+  auto start = read_file_prefix(file, prefix.size());
+  if (!start) {
+    if (is_missing_file_error(start.error())) return false;
+    return std::unexpected(start.error());
+  }
+  return std::ranges::equal(*start, prefix);
+}
+
+bool is_missing_file_error(std::error_code error) { return error == std::errc::no_such_file_or_directory; }
+
+}  // namespace nuvra

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/crypto/random_source.h"
+
+namespace nuvra::testing {
+
+// A random source whose system call always fails.
+class FailingRandomSource final : public RandomSource {
+ public:
+  bool fill(std::span<std::uint8_t>) override { return false; }
+};
+
+}  // namespace nuvra::testing

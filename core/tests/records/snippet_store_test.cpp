@@ -1,0 +1,104 @@
+#include "core/records/snippet_store.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/stores/store_status.h"
+#include "core/tests/crypto/test_data_key.h"
+#include "core/tests/stores/store_file_test.h"
+#include "core/tests/support/temporary_folder.h"
+
+namespace nuvra {
+namespace {
+
+using testing::TemporaryFolder;
+using testing::write_bytes;
+
+TEST(ExpandSnippets, PutsTheExpansionInPlaceOfTheTrigger) {
+  const SnippetEntry signature{"my signature", "Best regards,\nAna López"};
+  struct Case {
+    const char* name;
+    std::vector<SnippetEntry> entries;
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a trigger that is the whole text drops the full stop after it",
+       {signature},
+       "My signature.",
+       "Best regards,\nAna López"},
+      {"inside a sentence it keeps the punctuation after it",
+       {signature},
+       "Add my signature, please",
+       "Add Best regards,\nAna López, please"},
+      {"at the end of a longer text it keeps it too",
+       {signature},
+       "Then my signature.",
+       "Then Best regards,\nAna López."},
+      {"two snippets with one trigger: the earlier wins",
+       {{"addr", "Calle 1"}, {"addr", "Street 2"}},
+       "addr",
+       "Calle 1"},
+      {"a two-word trigger beats a one-word trigger that is its first word",
+       {{"thanks", "Thank you"}, {"thanks again", "Thanks once more!"}},
+       "thanks again",
+       "Thanks once more!"},
+      {"a number trigger matches the spoken words", {{"option 2", "Option B"}}, "Option two?", "Option B"},
+      {"a trigger is replaced wherever it occurs",
+       {{"brb", "be right back"}},
+       "brb, ok, brb",
+       "be right back, ok, be right back"},
+      {"empty and blank triggers never fire", {{"", "x"}, {"  ", "y"}}, "a  b", "a  b"},
+      {"a line break between the trigger's words still matches",
+       {signature},
+       "my\nsignature is here",
+       "Best regards,\nAna López is here"},
+      {"no trigger occurs: untouched", {signature}, "  my\n\nsign is here ", "  my\n\nsign is here "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(expand_snippets(SnippetStore{c.entries}, c.text), c.expected) << c.name;
+  }
+}
+
+TEST(ExpandSnippets, AnEmptyStoreLeavesTheTextUntouched) {
+  EXPECT_EQ(expand_snippets(SnippetStore{}, " a\t b \n"), " a\t b \n");
+}
+
+TEST(EraseSnippetEntry, RemovesEverySnippetWithTheTriggerInAsciiCase) {
+  SnippetStore store{{{"My Sig", "a"}, {"other", "b"}, {"my sig", "c"}}};
+  EXPECT_TRUE(erase_snippet_entry(store, "MY SIG"));
+  EXPECT_EQ(store, (SnippetStore{{{"other", "b"}}}));
+  EXPECT_FALSE(erase_snippet_entry(store, "my sig"));
+  EXPECT_FALSE(erase_snippet_entry(store, " other"));
+}
+
+TEST(SnippetStoreJson, WritesBothKeysAndRequiresThem) {
+  const SnippetStore store{{{"sig", "Ana\n\"A\""}}};
+  const std::string text = serialize_snippet_store(store).value();
+  EXPECT_EQ(text,
+            "{\n  \"entries\": [\n    {\n      \"trigger\": \"sig\",\n      \"expansion\": "
+            "\"Ana\\n\\\"A\\\"\"\n    }\n  ]\n}");
+  EXPECT_EQ(deserialize_snippet_store(text).value(), store);
+
+  EXPECT_FALSE(deserialize_snippet_store(R"({"entries": [{"trigger": "a"}]})"));
+  EXPECT_FALSE(deserialize_snippet_store(R"({"entries": [{"trigger": "a", "expansion": null}]})"));
+  EXPECT_FALSE(deserialize_snippet_store("{}"));
+}
+
+class SnippetStoreFile : public testing::StoreFileTest {
+ protected:
+  SnippetStoreFile() : StoreFileTest("snippets", "snippets.json") {}
+};
+
+TEST_F(SnippetStoreFile, SavedStoreOpensBackAndAnUnparsableOneOpensEmpty) {
+  const SnippetStore store{{{"sig", "Ana"}}};
+  ASSERT_TRUE(save_snippets_store(store, path));
+  EXPECT_EQ(open_snippets_store(path), store);
+
+  write_bytes(path, R"({"entries": [{"trigger": "sig"}]})");
+  EXPECT_EQ(open_snippets_store(path), SnippetStore{});
+}
+
+}  // namespace
+}  // namespace nuvra

@@ -1,0 +1,214 @@
+#include "core/records/stats_store.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/records/session_tag_folding.h"
+#include "core/stores/store_status.h"
+#include "core/tests/stores/store_file_test.h"
+#include "core/tests/support/temporary_folder.h"
+
+namespace nuvra {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::write_bytes;
+
+SessionRecord dictation(std::uint64_t ts, std::optional<std::string> tag = std::nullopt) {
+  return {ts, 2, 1500, 11, "hello world", "Notepad", std::move(tag), std::nullopt, false, std::nullopt};
+}
+
+std::vector<std::optional<std::string>> tags_of(const StatsStore& store) {
+  std::vector<std::optional<std::string>> tags;
+  for (const SessionRecord& session : store.sessions) tags.push_back(session.tag);
+  return tags;
+}
+
+TEST(FoldSessionTag, TrimsPunctuationLowerCasesAndDropsOneFinalS) {
+  struct Case {
+    const char* tag;
+    const char* folded;
+  };
+  const Case cases[] = {
+      {"Work", "work"},
+      {" works. ", "work"},
+      {"¿Ideas?", "¿idea"},
+      {"!!,Tasks;:", "task"},
+      {"class", "clas"},
+      {"ÉCOLES", "école"},
+      {"s", ""},
+      {"?!", ""},
+      {"", ""},
+      {"a . b", "a . b"},
+      {"\u00a0News\n", "new"},
+      {". spaced .", " spaced "},
+      {"BUSS", "bus"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fold_session_tag(c.tag), c.folded) << c.tag;
+}
+
+TEST(UnifySessionTags, GivesEveryTagTheFormOfTheFirstOneThatFoldsAlike) {
+  StatsStore store;
+  for (const char* tag : {"Work", "work.", "Idea", "WORKS", "", " idea ", "Ideas!", "s"}) {
+    store.sessions.push_back(dictation(1, tag));
+  }
+  store.sessions.push_back(dictation(2));
+
+  unify_session_tags(store);
+
+  EXPECT_THAT(tags_of(store),
+              ElementsAre("Work", "Work", "Idea", "Work", "", "Idea", "Idea", "", std::nullopt));
+}
+
+TEST(StatsStoreJson, WritesEveryKeyInOrderAndReadsBack) {
+  StatsStore store{{dictation(1700000000, "work"),
+                    {1700000100, 3, 0, 20, "the selected text", std::nullopt, std::nullopt,
+                     TransformOutput{TransformKind::EmailReply, "Dear Ana,"}, true, std::nullopt}},
+                   1,
+                   2,
+                   {10},
+                   3,
+                   4,
+                   {},
+                   5,
+                   {30, 40}};
+  store.sessions[0].cloud_instruction = "translate";
+  const std::string text = serialize_stats_store(store).value();
+  EXPECT_EQ(text, R"({
+  "sessions": [
+    {
+      "ts_unix": 1700000000,
+      "words": 2,
+      "duration_ms": 1500,
+      "chars": 11,
+      "text": "hello world",
+      "app": "Notepad",
+      "tag": "work",
+      "transform": null,
+      "clip": false,
+      "cloud_instruction": "translate"
+    },
+    {
+      "ts_unix": 1700000100,
+      "words": 3,
+      "duration_ms": 0,
+      "chars": 20,
+      "text": "the selected text",
+      "app": null,
+      "tag": null,
+      "transform": {
+        "kind": "email_reply",
+        "text": "Dear Ana,"
+      },
+      "clip": true,
+      "cloud_instruction": null
+    }
+  ],
+  "lifetime_emails_drafted": 1,
+  "lifetime_emails_sent": 2,
+  "email_activity_log": [
+    10
+  ],
+  "lifetime_whatsapp_drafted": 3,
+  "lifetime_whatsapp_sent": 4,
+  "whatsapp_activity_log": [],
+  "lifetime_snippets_expanded": 5,
+  "snippet_activity_log": [
+    30,
+    40
+  ]
+})");
+  EXPECT_EQ(deserialize_stats_store(text).value(), store);
+  EXPECT_EQ(serialize_stats_store(StatsStore{}).value(), R"({
+  "sessions": [],
+  "lifetime_emails_drafted": 0,
+  "lifetime_emails_sent": 0,
+  "email_activity_log": [],
+  "lifetime_whatsapp_drafted": 0,
+  "lifetime_whatsapp_sent": 0,
+  "whatsapp_activity_log": [],
+  "lifetime_snippets_expanded": 0,
+  "snippet_activity_log": []
+})");
+}
+
+TEST(StatsStoreJson, ReadsDefaultsAndRefusesBadValues) {
+  EXPECT_EQ(deserialize_stats_store(" {}\n").value(), StatsStore{});
+  const StatsStore minimal =
+      deserialize_stats_store(
+          R"({"sessions": [{"ts_unix": 5, "words": 4294967295, "duration_ms": 0, "chars": 1, "app": null,
+                            "Text": "other case", "transform": null}], "Sessions": 1})")
+          .value();
+  EXPECT_EQ(minimal.sessions,
+            (std::vector<SessionRecord>{
+                {5, 4294967295u, 0, 1, "", std::nullopt, std::nullopt, std::nullopt, false, std::nullopt}}));
+  const std::string written = serialize_stats_store(minimal).value();
+  for (const char* key : {R"("text": "")", R"("app": null)", R"("tag": null)", R"("transform": null)",
+                          R"("clip": false)", R"("cloud_instruction": null)"}) {
+    EXPECT_NE(written.find(key), std::string::npos) << key;
+  }
+  EXPECT_EQ(written.find("other case"), std::string::npos);
+
+  const std::string counts = R"("ts_unix": 5, "words": 1, "duration_ms": 0)";
+  const std::string refused[] = {
+      R"({"sessions": [{)" + counts + R"(}]})",
+      R"({"sessions": [{)" + counts + R"(, "chars": 1, "text": null}]})",
+      R"({"sessions": [{)" + counts + R"(, "chars": 1, "clip": null}]})",
+      R"({"sessions": [{"ts_unix": 5, "words": 4294967296, "duration_ms": 0, "chars": 1}]})",
+      R"({"sessions": [{"ts_unix": 5, "words": 1, "duration_ms": 1.5, "chars": 1}]})",
+      R"({"sessions": [{"ts_unix": -5, "words": 1, "duration_ms": 0, "chars": 1}]})",
+      R"({"sessions": [{)" + counts + R"(, "chars": 1, "transform": {"kind": "BULLETS", "text": "x"}}]})",
+      R"({"sessions": [{)" + counts + R"(, "chars": 1, "transform": {"kind": "bullets"}}]})",
+      R"({"sessions": [{)" + counts + R"(, "chars": 1, "transform": {"kind": "bullets", "text": null}}]})",
+      R"({"lifetime_emails_sent": null})",
+      R"({"snippet_activity_log": [1, null]})",
+      R"({"sessions": [], "sessions": []})",
+      R"({"sessions": null})",
+      "\xEF\xBB\xBF{}",
+  };
+  for (const std::string& text : refused) EXPECT_FALSE(deserialize_stats_store(text)) << text;
+}
+
+class StatsStoreFile : public testing::StoreFileTest {
+ protected:
+  StatsStoreFile() : StoreFileTest("stats", "stats.json") {}
+};
+
+TEST_F(StatsStoreFile, OpeningUnifiesTagsAndKeepsTheSentCounters) {
+  StatsStore store{{dictation(1, "Work"), dictation(2, "works")}, 0, 12, {}, 0, 34, {}, 0, {}};
+  ASSERT_TRUE(save_stats_store(store, path));
+  ASSERT_TRUE(save_stats_store(open_stats_store(path), path));
+
+  const StatsStore opened = open_stats_store(path);
+  EXPECT_THAT(tags_of(opened), ElementsAre("Work", "Work"));
+  EXPECT_EQ(opened.lifetime_emails_sent, 12u);
+  EXPECT_EQ(opened.lifetime_whatsapp_sent, 34u);
+
+  write_bytes(path, R"({"sessions": [{"ts_unix": 1, "words": 1, "duration_ms": 0, "chars": 1, "tag": "A"},
+                                     {"ts_unix": 1, "words": 1, "duration_ms": 0}]})");
+  EXPECT_EQ(open_stats_store(path), StatsStore{});
+}
+
+std::filesystem::path stats_data_folder;
+
+TEST_F(StatsStoreFile, ResetWritesAnEmptyStoreToStatsJson) {
+  stats_data_folder = folder.path();
+  StoreHandle<StatsStore> handle(stats_store, [] { return stats_data_folder; });
+  write_bytes(path, "sealed with a lost key");
+  handle.fill(StatsStore{});
+  EXPECT_EQ(reset_stats_store(handle).error(), "store is not locked");
+  lock_store("stats");
+
+  ASSERT_TRUE(reset_stats_store(handle));
+
+  EXPECT_FALSE(is_store_locked("stats"));
+  EXPECT_EQ(open_stats_store(path), StatsStore{});
+  EXPECT_FALSE(is_store_locked("stats"));
+}
+
+}  // namespace
+}  // namespace nuvra
