@@ -104,13 +104,13 @@ class RequestParser {
     return {};
   }
 
-  JsonResult<std::vector<Msg>> read_messages() {
+  JsonResult<std::vector<ChatMessage>> read_messages() {
     const auto ahead = json_.skip_white_space();
     if (!ahead) return std::unexpected(json_.fault_ahead("EOF while parsing a value"));
     if (*ahead != '[') return std::unexpected(json_.wrong_type_ahead("a sequence"));
     if (auto entered = json_.enter(); !entered) return std::unexpected(entered.error());
     json_.advance();
-    JsonResult<std::vector<Msg>> messages = std::vector<Msg>();
+    JsonResult<std::vector<ChatMessage>> messages = std::vector<ChatMessage>();
     bool first = true;
     while (true) {
       const auto more = json_.next_element(first);
@@ -119,8 +119,8 @@ class RequestParser {
         break;
       }
       if (!*more) break;
-      auto message = read_record<Msg>(
-          "struct Msg", [this] { return message_in_order(); }, [this] { return message_by_key(); });
+      auto message = read_record<ChatMessage>(
+          "struct ChatMessage", [this] { return message_in_order(); }, [this] { return message_by_key(); });
       if (!message) {
         messages = std::unexpected(std::move(message.error()));
         break;
@@ -134,15 +134,16 @@ class RequestParser {
     return messages;
   }
 
-  JsonResult<Msg> message_in_order() {
-    Msg message;
+  JsonResult<ChatMessage> message_in_order() {
+    ChatMessage message;
     bool first = true;
     for (std::size_t field = 0; field < message_fields.size(); ++field) {
       const auto more = json_.next_element(first);
       if (!more) return std::unexpected(more.error());
       if (!*more) {
-        return std::unexpected(JsonFault{
-            fmt::format("invalid length {}, expected struct Msg with 2 elements", field), std::nullopt});
+        return std::unexpected(
+            JsonFault{fmt::format("invalid length {}, expected struct ChatMessage with 2 elements", field),
+                      std::nullopt});
       }
       if (auto read = assign(field == 0 ? message.role : message.content, read_string()); !read) {
         return std::unexpected(read.error());
@@ -151,8 +152,8 @@ class RequestParser {
     return message;
   }
 
-  JsonResult<Msg> message_by_key() {
-    Msg message;
+  JsonResult<ChatMessage> message_by_key() {
+    ChatMessage message;
     std::array<bool, message_fields.size()> seen{};
     bool first = true;
     while (true) {

@@ -13,7 +13,7 @@ inline constexpr std::int32_t default_max_tokens = 400;
 // One request line. A non-empty `messages` selects the chat form and `system` and `user` are then
 // ignored; otherwise the prompt is built from `system` and `user`.
 struct WorkerRequest {
-  std::vector<Msg> messages;
+  std::vector<ChatMessage> messages;
   std::string system;
   std::string user;
   std::int32_t max_tokens = default_max_tokens;  // negative budgets are accepted and generate nothing

@@ -53,7 +53,7 @@ std::optional<WorkerConnection> start_local_worker(ProcessLauncher& launcher, co
 }
 
 std::expected<std::string, WorkerRequestError> worker_request(WorkerConnection& connection,
-                                                              std::span<const Msg> messages,
+                                                              std::span<const ChatMessage> messages,
                                                               std::string_view purpose, Clock& clock,
                                                               std::uint64_t limit_ms) {
   const std::uint64_t deadline = clock.monotonic_ms() + limit_ms;

@@ -26,9 +26,10 @@ struct WorkerConnection {
 
 // Where and with what a worker is started.
 struct WorkerStartPlan {
-  std::vector<std::filesystem::path> search_folders;  // worker_search_folders(folder of own_executable_path())
-  std::filesystem::path model_path;                   // local_llm_model_path()
-  std::filesystem::path data_folder;                  // holds "llm-worker.log"
+  std::vector<std::filesystem::path>
+      search_folders;                 // worker_search_folders(folder of own_executable_path())
+  std::filesystem::path model_path;   // local_llm_model_path()
+  std::filesystem::path data_folder;  // holds "llm-worker.log"
 };
 
 // Finds the worker program, checks that the model file exists and starts the program with the
@@ -49,7 +50,7 @@ struct WorkerRequestError {
 // One exchange: writes the request line, reads one answer line. The whole exchange gets at most
 // `limit_ms` of `clock` time. The caller holds the connection exclusively for the call.
 std::expected<std::string, WorkerRequestError> worker_request(WorkerConnection& connection,
-                                                              std::span<const Msg> messages,
+                                                              std::span<const ChatMessage> messages,
                                                               std::string_view purpose, Clock& clock,
                                                               std::uint64_t limit_ms);
 

@@ -43,7 +43,7 @@ void WorkerSlot::let_worker_go() {
   state_ = State::Idle;
 }
 
-WorkerAnswer WorkerSlot::request(std::span<const Msg> messages, std::string_view purpose) {
+WorkerAnswer WorkerSlot::request(std::span<const ChatMessage> messages, std::string_view purpose) {
   std::shared_lock request_guard(request_lock_);
   std::unique_lock lock(mutex_);
   if (state_ == State::Idle) {
@@ -69,7 +69,7 @@ WorkerAnswer WorkerSlot::request(std::span<const Msg> messages, std::string_view
   return exchange(messages, purpose, limits_.request_ms);
 }
 
-WorkerAnswer WorkerSlot::exchange(std::span<const Msg> messages, std::string_view purpose,
+WorkerAnswer WorkerSlot::exchange(std::span<const ChatMessage> messages, std::string_view purpose,
                                   std::uint64_t limit_ms) {
   auto reply = worker_request(*worker_, messages, purpose, clock_, limit_ms);
   if (reply) return std::move(*reply);
@@ -130,7 +130,7 @@ void WorkerSlot::restart(std::uint64_t generation) {
   lock.unlock();
 }
 
-bool WorkerSlot::warm_up(std::span<const Msg> messages, std::string_view label,
+bool WorkerSlot::warm_up(std::span<const ChatMessage> messages, std::string_view label,
                          const std::function<bool()>& dictation_active) {
   std::unique_lock lock(mutex_);
   if (state_ != State::Running || dictation_active()) return false;

@@ -63,7 +63,7 @@ class WorkerSlot {
 
   // One request with the given purpose ("cleanup", "layout_repair", "transform"), starting the worker
   // when none runs.
-  WorkerAnswer request(std::span<const Msg> messages, std::string_view purpose);
+  WorkerAnswer request(std::span<const ChatMessage> messages, std::string_view purpose);
 
   // Starts the worker for clean-up mode generation `generation`: nothing when one runs; raises the
   // generation of a start under way; from idle only while `generation` is current. A start that a
@@ -74,7 +74,7 @@ class WorkerSlot {
   // prefix; never starts one. False without sending when no worker runs or `dictation_active` says a
   // dictation is under way (asked with the slot locked); otherwise whether the worker answered. Logs
   // "[kovi:win] {label}: ..." either way.
-  bool warm_up(std::span<const Msg> messages, std::string_view label,
+  bool warm_up(std::span<const ChatMessage> messages, std::string_view label,
                const std::function<bool()>& dictation_active);
 
   // Ends a running worker when no request holds the request lock and `wanted` (given the current
@@ -92,7 +92,8 @@ class WorkerSlot {
 
  private:
   // One exchange with the running worker; the slot lock is held.
-  WorkerAnswer exchange(std::span<const Msg> messages, std::string_view purpose, std::uint64_t limit_ms);
+  WorkerAnswer exchange(std::span<const ChatMessage> messages, std::string_view purpose,
+                        std::uint64_t limit_ms);
   void let_worker_go();
 
   Starter starter_;

@@ -38,9 +38,9 @@ TEST(AsrEngine, LoadingFailsWithTheReasonForABadPathOrFile) {
   EXPECT_THAT(load_asr_engine(std::string("/tmp/a\0b.bin", 12)).error(),
               StartsWith("failed to load whisper model: "));
 
-  const nuvra::testing::TemporaryFolder folder;
+  const nuvra::test::TemporaryFolder folder;
   const auto not_a_model = folder / "ggml-small.bin";
-  nuvra::testing::write_bytes(not_a_model, "this is not a model");
+  nuvra::test::write_bytes(not_a_model, "this is not a model");
   const auto loaded = load_asr_engine(not_a_model.string());
   ASSERT_FALSE(loaded);
   EXPECT_THAT(loaded.error(), StartsWith("failed to load whisper model: "));

@@ -16,9 +16,9 @@
 namespace nuvra {
 namespace {
 
-using nuvra::testing::FakeAudioInput;
-using nuvra::testing::FakeClock;
-using nuvra::testing::RecordingEventSink;
+using nuvra::test::FakeAudioInput;
+using nuvra::test::FakeClock;
+using nuvra::test::RecordingEventSink;
 using ::testing::DoubleNear;
 using ::testing::ElementsAre;
 using ::testing::FloatEq;
@@ -129,7 +129,7 @@ TEST_F(PushCapture, SnapshotsCopyWhatArrivedSoFarWhileTheCaptureGoesOn) {
   EXPECT_THAT(captured->samples, ElementsAre(0.1f, 0.2f, 0.3f));
 }
 
-std::vector<double> bars_of(const nuvra::testing::RecordedEvent& event) {
+std::vector<double> bars_of(const nuvra::test::RecordedEvent& event) {
   EXPECT_EQ(event.window_label, "kovi_bar");
   EXPECT_EQ(event.event_name, "kovi://audio/waveform");
   return nlohmann::json::parse(event.payload_json).at("bars").get<std::vector<double>>();

@@ -16,8 +16,8 @@
 namespace nuvra {
 namespace {
 
-using nuvra::testing::FakeAudioInput;
-using nuvra::testing::FakeClock;
+using nuvra::test::FakeAudioInput;
+using nuvra::test::FakeClock;
 using ::testing::ElementsAre;
 using ::testing::FloatEq;
 using ::testing::StartsWith;
@@ -32,7 +32,7 @@ struct WavContent {
 };
 
 WavContent read_wav(const std::filesystem::path& path) {
-  const std::string bytes = nuvra::testing::read_bytes(path);
+  const std::string bytes = nuvra::test::read_bytes(path);
   WavContent content;
   if (bytes.size() < 58) return content;
   std::memcpy(&content.channels, bytes.data() + 22, 2);
@@ -56,7 +56,7 @@ class RecordingCapture : public ::testing::Test {
     return {.input = input_, .clock = std::make_shared<FakeClock>(), .events = nullptr};
   }
 
-  nuvra::testing::TemporaryFolder folder_;
+  nuvra::test::TemporaryFolder folder_;
   std::shared_ptr<FakeAudioInput> input_ = std::make_shared<FakeAudioInput>();
   SharedCaptureBuffer buffer_ = std::make_shared<CaptureBuffer>();  // closed, as the recordings make it
 };
@@ -143,7 +143,7 @@ TEST_F(RecordingCapture, AFileThatCannotBeCreatedFailsTheStartBeforeTheMicrophon
 TEST_F(RecordingCapture, AMicrophoneThatAnswersAfterTheDeadlineLeavesTheFileAndTheBufferAlone) {
   // What the caller may have done after the failed start: another try at the same path and buffer.
   const auto path = folder_ / "late.wav";
-  nuvra::testing::write_bytes(path, "the next try's recording");
+  nuvra::test::write_bytes(path, "the next try's recording");
   open_capture_buffer(*buffer_, 16'000);
   push_captured_samples(*buffer_, std::vector<float>{0.5f});
 
@@ -158,7 +158,7 @@ TEST_F(RecordingCapture, AMicrophoneThatAnswersAfterTheDeadlineLeavesTheFileAndT
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_EQ(input_.use_count(), 1) << "the abandoned capture thread did not end";
   EXPECT_EQ(input_->streams_built(), 0u);
-  EXPECT_EQ(nuvra::testing::read_bytes(path), "the next try's recording");
+  EXPECT_EQ(nuvra::test::read_bytes(path), "the next try's recording");
   const CapturedSamples buffered = drain_captured_samples(*buffer_);
   EXPECT_THAT(buffered.samples, ElementsAre(0.5f));
   EXPECT_EQ(buffered.sample_rate, 16'000u);

@@ -169,8 +169,8 @@ std::string cleanup_context_block(std::string_view text, const CleanupRequest& r
   return block.append(wrap_user_message(text));
 }
 
-std::vector<Msg> build_cleanup_messages(std::string_view text, const CleanupRequest& request) {
-  std::vector<Msg> messages;
+std::vector<ChatMessage> build_cleanup_messages(std::string_view text, const CleanupRequest& request) {
+  std::vector<ChatMessage> messages;
   messages.reserve(24);
   messages.push_back({"system", cleanup_system_prompt(request.level, request.spanish)});
   for (const PromptExample& example : cleanup_few_shot(request.spanish)) {

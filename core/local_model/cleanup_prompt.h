@@ -49,6 +49,6 @@ std::string cleanup_context_block(std::string_view text, const CleanupRequest& r
 
 // 24 messages: the system prompt, the eleven example exchanges as user and assistant messages, and
 // the context block as the last user message.
-std::vector<Msg> build_cleanup_messages(std::string_view text, const CleanupRequest& request);
+std::vector<ChatMessage> build_cleanup_messages(std::string_view text, const CleanupRequest& request);
 
 }  // namespace nuvra

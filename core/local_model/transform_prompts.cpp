@@ -190,8 +190,8 @@ std::optional<PromptExample> transform_example(TransformKind kind, bool spanish)
   return spanish ? pair.spanish_interface : pair.english_interface;
 }
 
-std::vector<Msg> build_transform_messages(TransformKind kind, std::string_view text, bool spanish) {
-  std::vector<Msg> messages;
+std::vector<ChatMessage> build_transform_messages(TransformKind kind, std::string_view text, bool spanish) {
+  std::vector<ChatMessage> messages;
   messages.push_back({"system", std::string(transform_system_prompt(kind, spanish))});
   if (const std::optional<PromptExample> example = transform_example(kind, spanish)) {
     messages.push_back({"user", wrap_user_message(example->spoken)});

@@ -23,6 +23,6 @@ std::optional<PromptExample> transform_example(TransformKind kind, bool spanish)
 
 // The system prompt, the example exchange as a user and an assistant message when the kind has one,
 // and the wrapped text: four messages or two.
-std::vector<Msg> build_transform_messages(TransformKind kind, std::string_view text, bool spanish);
+std::vector<ChatMessage> build_transform_messages(TransformKind kind, std::string_view text, bool spanish);
 
 }  // namespace nuvra

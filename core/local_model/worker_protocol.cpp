@@ -9,9 +9,9 @@
 
 namespace nuvra {
 
-std::string worker_request_line(std::span<const Msg> messages, std::string_view purpose) {
+std::string worker_request_line(std::span<const ChatMessage> messages, std::string_view purpose) {
   auto list = nlohmann::ordered_json::array();
-  for (const Msg& message : messages) {
+  for (const ChatMessage& message : messages) {
     nlohmann::ordered_json entry = nlohmann::ordered_json::object();
     entry["role"] = message.role;
     entry["content"] = message.content;

@@ -19,7 +19,7 @@ inline constexpr std::int32_t worker_request_max_tokens = 400;
 // {"messages":[{"role":...,"content":...},...],"max_tokens":400,"purpose":...} on one line, ended by
 // a line feed. Ill-formed UTF-8 in a text goes out as U+FFFD (the worker reads only UTF-8, and a line
 // it cannot read ends it); control characters are escaped, so a text never breaks the framing.
-std::string worker_request_line(std::span<const Msg> messages, std::string_view purpose);
+std::string worker_request_line(std::span<const ChatMessage> messages, std::string_view purpose);
 
 // Reads one answer line (its line feed may still be there): the "text" when it is a text, else the
 // empty text; an answer whose "error" is a text fails with "local llm: " and that text. A line that

@@ -1,6 +1,6 @@
 #include "platform/fake/fake_audio_input.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 class FakeAudioInput::Stream final : public InputStream {
  public:
@@ -123,4 +123,4 @@ bool FakeAudioInput::fail_stream(const std::string& error) {
   return true;
 }
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

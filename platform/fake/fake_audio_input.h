@@ -11,7 +11,7 @@
 
 #include "platform/audio_input.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // A scriptable microphone. The script says what the device answers at each step of opening; once a
 // stream runs, the test hands it blocks of samples (`deliver`) or a stream error (`fail_stream`),
@@ -69,4 +69,4 @@ class FakeAudioInput final : public AudioInput {
   std::mutex callback_mutex_;
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 std::expected<std::string, ClipboardError> FakeClipboard::read_text() {
   std::lock_guard lock(mutex_);
@@ -56,4 +56,4 @@ void FakeClipboard::fail_writes(std::optional<ClipboardError> error) {
   write_error_ = error;
 }
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

@@ -8,7 +8,7 @@
 
 #include "platform/clipboard.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // An in-memory clipboard. It holds a text, or something that is no text (an image), or nothing;
 // every write, by the code under test or by a scripted "user", counts one change. Reads and writes
@@ -40,4 +40,4 @@ class FakeClipboard final : public Clipboard {
   std::optional<ClipboardError> write_error_;
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

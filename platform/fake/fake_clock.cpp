@@ -1,6 +1,6 @@
 #include "platform/fake/fake_clock.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 FakeClock::FakeClock(SleepMode mode, std::uint64_t start_ms, std::uint64_t unix_seconds)
     : mode_(mode), now_ms_(start_ms), unix_ms_(unix_seconds * 1000) {}
@@ -56,4 +56,4 @@ void FakeClock::advance_locked(std::uint64_t duration_ms) {
   changed_.notify_all();
 }
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

@@ -9,7 +9,7 @@
 
 #include "platform/clock.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // A clock that moves only when told to. Both times move together: advancing by 1,500 ms adds
 // 1,500 ms to the monotonic time and to the wall clock (whose seconds are the whole seconds passed).
@@ -54,4 +54,4 @@ class FakeClock final : public Clock {
   std::vector<std::uint64_t> sleeps_;
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

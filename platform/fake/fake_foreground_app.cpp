@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 FakeForegroundApp::FakeForegroundApp(std::string own_name) : own_name_(std::move(own_name)) {}
 
@@ -21,4 +21,4 @@ void FakeForegroundApp::set_foreground(std::optional<std::string> process_name) 
   foreground_ = std::move(process_name);
 }
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

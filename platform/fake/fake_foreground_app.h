@@ -4,7 +4,7 @@
 
 #include "platform/foreground_app.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // The foreground application as the test says; none at first.
 class FakeForegroundApp final : public ForegroundApp {
@@ -21,4 +21,4 @@ class FakeForegroundApp final : public ForegroundApp {
   std::string own_name_;
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 std::expected<void, std::string> FakeKeySource::start(Handler handler) {
   std::lock_guard lock(mutex_);
@@ -53,4 +53,4 @@ void FakeKeyTranslator::set_character(std::uint32_t key_code, char32_t character
   characters_[key_code] = character;
 }
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

@@ -9,7 +9,7 @@
 #include "platform/key_state_poller.h"
 #include "platform/key_translator.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // A key watch that delivers what the test types, on the test's own thread.
 class FakeKeySource final : public KeySource {
@@ -49,4 +49,4 @@ class FakeKeyTranslator final : public KeyTranslator {
   std::map<std::uint32_t, char32_t> characters_;
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

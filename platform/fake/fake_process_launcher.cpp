@@ -4,7 +4,7 @@
 #include <csignal>
 #include <cstring>
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 struct FakeProcessLauncher::ChildState {
   std::string pending_input;  // bytes after the last complete line
@@ -132,4 +132,4 @@ void FakeProcessLauncher::kill_child(std::size_t index, int signal) {
   if (!child.exit) child.exit = ProcessExit{std::nullopt, signal};
 }
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

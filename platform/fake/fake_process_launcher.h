@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/process_launcher.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // Starts scripted children instead of programs. Each complete line a child receives on its input
 // goes to the script, which says what the child does with it. A child with nothing to say "waits"
@@ -69,4 +69,4 @@ class FakeProcessLauncher final : public ProcessLauncher {
   friend class FakeChildProcess;
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

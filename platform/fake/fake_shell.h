@@ -7,7 +7,7 @@
 
 #include "platform/shell.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // A shell that opens nothing: it counts the requests and answers what the test set.
 class FakeShell final : public Shell {
@@ -34,4 +34,4 @@ class FakeShell final : public Shell {
   std::size_t sound_settings_requests_ = 0;
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 void FakeSyntheticInput::send_keys(std::span<const SyntheticKey> keys) {
   std::vector<SyntheticKey> batch(keys.begin(), keys.end());
@@ -25,4 +25,4 @@ void FakeSyntheticInput::on_send(std::function<void(const std::vector<SyntheticK
   reaction_ = std::move(reaction);
 }
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

@@ -6,7 +6,7 @@
 
 #include "platform/synthetic_input.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // Records every batch of keys sent, in order. A test can react to a batch while it is "delivered"
 // (the focused application copying its selection on Ctrl+C, time passing during the send) through
@@ -24,4 +24,4 @@ class FakeSyntheticInput final : public SyntheticInput {
   std::function<void(const std::vector<SyntheticKey>&)> reaction_;
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 void RecordingEventSink::emit(std::string_view window_label, std::string_view event_name,
                               std::string payload_json) {
@@ -26,4 +26,4 @@ bool RecordingEventSink::wait_for_events(std::size_t count, std::chrono::millise
   return recorded_.wait_for(lock, limit, [&] { return events_.size() >= count; });
 }
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

@@ -11,7 +11,7 @@
 
 #include "platform/event_sink.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 struct RecordedEvent {
   std::string window_label;
@@ -42,4 +42,4 @@ class RecordingEventSink final : public EventSink {
   std::vector<RecordedEvent> events_;
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

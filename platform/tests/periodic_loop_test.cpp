@@ -11,7 +11,7 @@
 namespace nuvra {
 namespace {
 
-using testing::FakeClock;
+using test::FakeClock;
 
 TEST(PeriodicLoop, SleepsFirstThenPassesTheTimeAfterEachPeriod) {
   FakeClock clock(FakeClock::SleepMode::Advance, 40);

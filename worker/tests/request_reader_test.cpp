@@ -10,7 +10,7 @@ namespace {
 
 struct Accepted {
   std::string line;
-  std::vector<Msg> messages;
+  std::vector<ChatMessage> messages;
   std::string system;
   std::string user;
   std::int32_t max_tokens;
@@ -90,8 +90,9 @@ TEST(RequestReader, RejectsFaultsWithTheirWordingAndColumn) {
       {R"({"system":{"a":1}})", "invalid type: map, expected a string at line 1 column 10"},
       {R"({"messages":{}})", "invalid type: map, expected a sequence at line 1 column 12"},
       {R"({"messages":null})", "invalid type: null, expected a sequence at line 1 column 16"},
-      {R"({"messages":[5]})", "invalid type: integer `5`, expected struct Msg at line 1 column 14"},
-      {R"({"messages":["x"]})", "invalid type: string \"x\", expected struct Msg at line 1 column 16"},
+      {R"({"messages":[5]})", "invalid type: integer `5`, expected struct ChatMessage at line 1 column 14"},
+      {R"({"messages":["x"]})",
+       "invalid type: string \"x\", expected struct ChatMessage at line 1 column 16"},
       {R"({"messages":[{"role":false,"content":"c"}]})",
        "invalid type: boolean `false`, expected a string at line 1 column 26"},
       {R"({"max_tokens":1.5})", "invalid type: floating point `1.5`, expected i32 at line 1 column 17"},
@@ -116,9 +117,10 @@ TEST(RequestReader, RejectsFaultsWithTheirWordingAndColumn) {
        "duplicate field `role` at line 1 column 45"},
       {R"({"messages":[{"role":"a"}]})", "missing field `content` at line 1 column 25"},
       {R"({"messages":[{"content":"b"}]})", "missing field `role` at line 1 column 28"},
-      {R"({"messages":[[]]})", "invalid length 0, expected struct Msg with 2 elements at line 1 column 15"},
+      {R"({"messages":[[]]})",
+       "invalid length 0, expected struct ChatMessage with 2 elements at line 1 column 15"},
       {R"({"messages":[["a"]]})",
-       "invalid length 1, expected struct Msg with 2 elements at line 1 column 18"},
+       "invalid length 1, expected struct ChatMessage with 2 elements at line 1 column 18"},
       {R"({"messages":[["a","b","c"]]})", "trailing characters at line 1 column 23"},
       {R"([[],"","",400,"",6])", "trailing characters at line 1 column 18"},
       {R"({"messages":[["a","b",]]})", "trailing comma at line 1 column 23"},

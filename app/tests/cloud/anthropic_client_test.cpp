@@ -10,9 +10,9 @@
 namespace nuvra {
 namespace {
 
-using testing::as_json;
-using testing::parse_json;
-using Outcome = testing::AnswerOutcome;
+using test::as_json;
+using test::parse_json;
+using Outcome = test::AnswerOutcome;
 
 TEST(AnthropicClient, AnswersItsNameDefaultModelAndLimits) {
   const AnthropicClient client;
@@ -24,7 +24,7 @@ TEST(AnthropicClient, AnswersItsNameDefaultModelAndLimits) {
 }
 
 TEST(AnthropicClient, BodyWithoutSystemTextOrAttachments) {
-  CloudRequest request = testing::user_request("next");
+  CloudRequest request = test::user_request("next");
   request.messages.insert(request.messages.begin(), {"hi", CloudRole::Assistant});
   EXPECT_EQ(as_json(anthropic_request_body(request)), parse_json(R"json({
     "model": "m",
@@ -34,7 +34,7 @@ TEST(AnthropicClient, BodyWithoutSystemTextOrAttachments) {
 }
 
 TEST(AnthropicClient, BodySendsTextFilesAsTitledDocumentBlocks) {
-  EXPECT_EQ(as_json(anthropic_request_body(testing::request_with_every_attachment())), parse_json(R"json({
+  EXPECT_EQ(as_json(anthropic_request_body(test::request_with_every_attachment())), parse_json(R"json({
     "model": "m",
     "max_tokens": 8192,
     "system": "be brief",
@@ -53,15 +53,15 @@ TEST(AnthropicClient, BodySendsTextFilesAsTitledDocumentBlocks) {
 }
 
 TEST(AnthropicClient, StatusTable) {
-  for (const auto& row : testing::anthropic_status_rows()) {
+  for (const auto& row : test::anthropic_status_rows()) {
     EXPECT_EQ(classify_anthropic_status(row.status, row.body), row.error) << row.status << " " << row.body;
   }
 }
 
 TEST(AnthropicClient, ReadsTheTextBlocksRefusalsFirst) {
-  using testing::reply;
-  const auto& rejected = testing::rejected_answer;
-  const auto& unusable = testing::unusable_answer;
+  using test::reply;
+  const auto& rejected = test::rejected_answer;
+  const auto& unusable = test::unusable_answer;
   const struct {
     const char* name;
     std::string_view answer;

@@ -23,9 +23,9 @@ namespace nuvra {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::as_json;
-using testing::LoopbackHttpServer;
-using testing::parse_json;
+using test::as_json;
+using test::LoopbackHttpServer;
+using test::parse_json;
 
 const HttpClientOptions plain_loopback{.ca_file = {}, .allow_plain_http = true};
 
@@ -50,7 +50,7 @@ class ScriptedProvider {
     answer_ = std::move(answer);
   }
   std::string base_url() const { return server_.base_url(); }
-  std::vector<testing::RecordedRequest> requests() const { return server_.requests(); }
+  std::vector<test::RecordedRequest> requests() const { return server_.requests(); }
   std::vector<std::string> targets() const {
     std::lock_guard lock(mutex_);
     return targets_;
@@ -92,7 +92,7 @@ struct ProviderUnderTest {
   std::string_view target;  // for the model "m"
   std::function<std::vector<std::pair<std::string, std::string>>(const std::string& key)> key_headers;
   std::function<nlohmann::ordered_json(const CloudRequest&)> body;
-  std::function<std::vector<testing::CloudStatusRow>()> status_rows;
+  std::function<std::vector<test::CloudStatusRow>()> status_rows;
   std::string_view answer;  // a successful answer...
   CloudReply reply;         // ...and what it reads as
   std::string_view refusal_with_text;
@@ -109,7 +109,7 @@ std::vector<ProviderUnderTest> providers() {
              return std::vector<std::pair<std::string, std::string>>{{"x-goog-api-key", key}};
            },
        .body = gemini_request_body,
-       .status_rows = testing::gemini_status_rows,
+       .status_rows = test::gemini_status_rows,
        .answer =
            R"({"candidates":[{"content":{"parts":[{"text":"Hola"},{"text":" mundo"}]},"finishReason":"MAX_TOKENS"}],
                      "usageMetadata":{"promptTokenCount":11,"candidatesTokenCount":2},"modelVersion":"gemini-x"})",
@@ -125,7 +125,7 @@ std::vector<ProviderUnderTest> providers() {
              return std::vector<std::pair<std::string, std::string>>{{"authorization", "Bearer " + key}};
            },
        .body = openai_request_body,
-       .status_rows = testing::openai_status_rows,
+       .status_rows = test::openai_status_rows,
        .answer = R"({"model":"gpt-x","choices":[{"message":{"content":"Hola mundo"},"finish_reason":"stop"}],
                      "usage":{"prompt_tokens":11,"completion_tokens":2}})",
        .reply = {"Hola mundo", "gpt-x", 11, 2, false},
@@ -142,7 +142,7 @@ std::vector<ProviderUnderTest> providers() {
                                                                      {"anthropic-version", "2023-06-01"}};
            },
        .body = anthropic_request_body,
-       .status_rows = testing::anthropic_status_rows,
+       .status_rows = test::anthropic_status_rows,
        .answer =
            R"({"model":"claude-x","content":[{"type":"text","text":"Hola mundo"}],"stop_reason":"end_turn",
                      "usage":{"input_tokens":11,"output_tokens":2}})",
@@ -175,7 +175,7 @@ TEST(CloudClientsLoopback, SendOneExactPostAndReadTheAnswer) {
     ScriptedProvider server;
     server.answer_with({.status = 200, .body = std::string(provider.answer)});
     const auto client = provider.make(server.base_url());
-    const CloudRequest request = testing::request_with_every_attachment();
+    const CloudRequest request = test::request_with_every_attachment();
 
     const Outcome outcome = complete_logged(*client, request);
 
@@ -203,7 +203,7 @@ TEST(CloudClientsLoopback, GeminiModelTravelsAsOneEncodedPathSegment) {
   ScriptedProvider server;
   server.answer_with({.status = 404, .body = ""});
   const GeminiClient client(server.base_url(), plain_loopback);
-  const Outcome outcome = complete_logged(client, testing::user_request("x", "../files/x y?alt=sse#z"));
+  const Outcome outcome = complete_logged(client, test::user_request("x", "../files/x y?alt=sse#z"));
 
   EXPECT_EQ(outcome.result.error(), CloudError(CloudErrorKind::ModelUnavailable));
   EXPECT_EQ(server.targets(),
@@ -214,10 +214,10 @@ TEST(CloudClientsLoopback, EveryStatusRowIsClassifiedAndLoggedWithTheRedactedBod
   for (const ProviderUnderTest& provider : providers()) {
     ScriptedProvider server;
     const auto client = provider.make(server.base_url());
-    for (const testing::CloudStatusRow& row : provider.status_rows()) {
+    for (const test::CloudStatusRow& row : provider.status_rows()) {
       SCOPED_TRACE(std::string(provider.id) + " " + std::to_string(row.status) + " " + std::string(row.body));
       server.answer_with({.status = row.status, .body = std::string(row.body)});
-      const Outcome outcome = complete_logged(*client, testing::user_request("x"));
+      const Outcome outcome = complete_logged(*client, test::user_request("x"));
 
       ASSERT_FALSE(outcome.result.has_value());
       EXPECT_EQ(outcome.result.error(), row.error);
@@ -236,7 +236,7 @@ TEST(CloudClientsLoopback, ErrorBodiesAreLoggedRedactedAndCut) {
        .body = "upstream https://internal.example/x failed for ann@example.com\nkey sk-abcdefgh12345678 " +
                std::string(300, 'z')});
   const OpenAiClient client(server.base_url(), plain_loopback);
-  const Outcome outcome = complete_logged(client, testing::user_request("x"));
+  const Outcome outcome = complete_logged(client, test::user_request("x"));
 
   EXPECT_EQ(outcome.result.error(), CloudError::provider_error(500));
   const std::string prefix =
@@ -252,7 +252,7 @@ TEST(CloudClientsLoopback, AnErrorBodyCutOffCountsAsEmpty) {
   ScriptedProvider server;
   server.answer_with({.status = 400, .body = "API_KEY_INVALID", .cut_off = true});
   const GeminiClient client(server.base_url(), plain_loopback);
-  const Outcome outcome = complete_logged(client, testing::user_request("x"));
+  const Outcome outcome = complete_logged(client, test::user_request("x"));
 
   EXPECT_EQ(outcome.result.error(), CloudError(CloudErrorKind::Malformed));
   EXPECT_EQ(outcome.log, "[kovi] gemini request failed: http 400 -> malformed · \n");
@@ -263,7 +263,7 @@ TEST(CloudClientsLoopback, RefusalsWinOverTheText) {
     SCOPED_TRACE(provider.id);
     ScriptedProvider server;
     server.answer_with({.status = 200, .body = std::string(provider.refusal_with_text)});
-    const Outcome outcome = complete_logged(*provider.make(server.base_url()), testing::user_request("x"));
+    const Outcome outcome = complete_logged(*provider.make(server.base_url()), test::user_request("x"));
     EXPECT_EQ(outcome.result.error(), CloudError(CloudErrorKind::ContentRejected));
     EXPECT_EQ(outcome.log, "");
   }
@@ -287,7 +287,7 @@ TEST(CloudClientsLoopback, AnUnreadableSuccessIsAProviderErrorWithoutStatus) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(provider.id) + ": " + c.name);
       server.answer_with(c.answer);
-      const Outcome outcome = complete_logged(*client, testing::user_request("x"));
+      const Outcome outcome = complete_logged(*client, test::user_request("x"));
 
       EXPECT_EQ(outcome.result.error(), CloudError::provider_error());
       ASSERT_EQ(outcome.log.substr(0, parse_line.size()), parse_line);
@@ -305,7 +305,7 @@ TEST(CloudClientsLoopback, ConnectionRefusedIsNetwork) {
   }
   for (const ProviderUnderTest& provider : providers()) {
     SCOPED_TRACE(provider.id);
-    const Outcome outcome = complete_logged(*provider.make(closed_url), testing::user_request("x"));
+    const Outcome outcome = complete_logged(*provider.make(closed_url), test::user_request("x"));
 
     EXPECT_EQ(outcome.result.error(), CloudError(CloudErrorKind::Network));
     const std::string prefix = "[kovi] " + std::string(provider.id) + " request failed: network (";
@@ -319,7 +319,7 @@ TEST(CloudClientsLoopback, NoStatusWithinTheRequestTimeoutIsTimeout) {
   server.answer_with({.status = 200, .body = "{}", .delay = 1s});
   for (const ProviderUnderTest& provider : providers()) {
     SCOPED_TRACE(provider.id);
-    CloudRequest request = testing::user_request("x");
+    CloudRequest request = test::user_request("x");
     request.timeout = 150ms;
     const Outcome outcome = complete_logged(*provider.make(server.base_url()), request);
 
@@ -329,7 +329,7 @@ TEST(CloudClientsLoopback, NoStatusWithinTheRequestTimeoutIsTimeout) {
     EXPECT_TRUE(outcome.log.ends_with(")\n"));
   }
   // A zero time-out still ends: the transport alone would wait forever.
-  CloudRequest request = testing::user_request("x");
+  CloudRequest request = test::user_request("x");
   request.timeout = 0ms;
   EXPECT_EQ(complete_logged(OpenAiClient(server.base_url(), plain_loopback), request).result.error(),
             CloudError(CloudErrorKind::Timeout));
@@ -345,7 +345,7 @@ TEST(CloudClientsLoopback, LimitsAreCheckedInOrderBeforeAnythingIsSent) {
     const auto client = provider.make(server.base_url());
     const ProviderLimits limits = client->limits();
     const auto with = [](std::vector<CloudAttachment> attachments, std::string model = "m") {
-      CloudRequest request = testing::user_request("x", std::move(model));
+      CloudRequest request = test::user_request("x", std::move(model));
       request.attachments = std::move(attachments);
       return request;
     };
@@ -424,10 +424,10 @@ TEST(CloudClientsLoopback, TheKeyNeverReachesALogLine) {
     std::string logs;
     for (const auto& answer : answers) {
       server.answer_with(answer);
-      logs += complete_logged(*client, testing::user_request("x"), key).log;
+      logs += complete_logged(*client, test::user_request("x"), key).log;
     }
     // A key holding a line break is refused by the transport before anything is sent.
-    logs += complete_logged(*client, testing::user_request("x"), key + "\r\nx-extra: 1").log;
+    logs += complete_logged(*client, test::user_request("x"), key + "\r\nx-extra: 1").log;
     SCOPED_TRACE(logs);
     EXPECT_EQ(std::count(logs.begin(), logs.end(), '\n'), std::ssize(answers) + 1);
     EXPECT_EQ(logs.find("nuvra-"), std::string::npos);
@@ -437,20 +437,20 @@ TEST(CloudClientsLoopback, TheKeyNeverReachesALogLine) {
 }
 
 TEST(CloudClientsLoopback, HttpsAnswersOnlyFromAServerTheClientCanVerify) {
-  testing::TemporaryFolder folder;
-  testing::TestCertificateAuthority trusted("nuvra test authority");
-  testing::TestCertificateAuthority stranger("another authority");
+  test::TemporaryFolder folder;
+  test::TestCertificateAuthority trusted("nuvra test authority");
+  test::TestCertificateAuthority stranger("another authority");
   trusted.write_pem(folder / "trusted.pem");
   const HttpClientOptions trusting{.ca_file = folder / "trusted.pem", .allow_plain_http = false};
-  for (testing::TestCertificateAuthority* authority : {&trusted, &stranger}) {
-    const testing::TestCertificate certificate = authority->issue_server_certificate("IP:127.0.0.1");
+  for (test::TestCertificateAuthority* authority : {&trusted, &stranger}) {
+    const test::TestCertificate certificate = authority->issue_server_certificate("IP:127.0.0.1");
     LoopbackHttpServer server(
         [](const httplib::Request&, httplib::Response& response) {
           response.set_content(R"({"content":[{"type":"text","text":"ok"}]})", "application/json");
         },
         std::make_unique<httplib::SSLServer>(certificate.certificate.get(), certificate.key.get()), "https");
     const AnthropicClient client(server.base_url(), trusting);
-    const Outcome outcome = complete_logged(client, testing::user_request("x"));
+    const Outcome outcome = complete_logged(client, test::user_request("x"));
 
     if (authority == &trusted) {
       ASSERT_TRUE(outcome.result.has_value());

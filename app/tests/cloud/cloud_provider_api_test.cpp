@@ -29,14 +29,14 @@ TEST(CloudProviderApi, TableFollowsTheStoredProviderOrder) {
 TEST(CloudProviderApi, RequestsThatFailTheirChecksNeverLeaveTheProgram) {
   // The real addresses: a request that got as far as the network would answer network or an HTTP
   // error instead, and would log a line.
-  CloudRequest assistant_last = testing::user_request("x");
+  CloudRequest assistant_last = test::user_request("x");
   assistant_last.messages.push_back({"y", CloudRole::Assistant});
-  CloudRequest too_many = testing::user_request("x");
+  CloudRequest too_many = test::user_request("x");
   too_many.attachments.assign(17, CloudTextAttachment{"a", "b"});
   for (CloudProvider provider : {CloudProvider::Anthropic, CloudProvider::OpenAi, CloudProvider::Gemini}) {
     const CloudProviderApi& api = cloud_provider_api(provider);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(api.complete("key", testing::user_request("x", "  ")).error(),
+    EXPECT_EQ(api.complete("key", test::user_request("x", "  ")).error(),
               CloudError(CloudErrorKind::Malformed));
     EXPECT_EQ(api.complete("key", assistant_last).error(), CloudError(CloudErrorKind::Malformed));
     EXPECT_EQ(api.complete("key", too_many).error(),

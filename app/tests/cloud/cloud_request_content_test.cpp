@@ -16,7 +16,7 @@ TEST(CloudRequestContent, DocumentWrapperEscapesTheNameAndKeepsTheTextAsIs) {
 }
 
 TEST(CloudRequestContent, AttachmentsRideOnTheFirstUserMessage) {
-  CloudRequest request = testing::user_request("x");
+  CloudRequest request = test::user_request("x");
   request.messages = {{"a", CloudRole::Assistant}, {"b", CloudRole::User}, {"c", CloudRole::User}};
   EXPECT_EQ(first_user_message_index(request), 1u);
   request.messages = {{"a", CloudRole::Assistant}};

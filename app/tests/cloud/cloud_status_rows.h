@@ -6,7 +6,7 @@
 
 #include "app/cloud/cloud_types.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // Every row of the providers' status tables, body-dependent rows included, with statuses that the
 // table does not name; shared by the pure tests and the ones against a loopback server.
@@ -91,4 +91,4 @@ inline std::vector<CloudStatusRow> anthropic_status_rows() {
   };
 }
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

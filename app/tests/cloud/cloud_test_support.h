@@ -8,7 +8,7 @@
 
 #include "app/cloud/cloud_types.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // Request bodies compare as JSON values, whatever their key order.
 inline nlohmann::json as_json(const nlohmann::ordered_json& value) {
@@ -50,4 +50,4 @@ inline AnswerOutcome reply(std::string text, std::string model, std::uint32_t in
 inline const AnswerOutcome rejected_answer = std::unexpected(CloudError(CloudErrorKind::ContentRejected));
 inline const AnswerOutcome unusable_answer = std::unexpected(CloudError::provider_error());
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

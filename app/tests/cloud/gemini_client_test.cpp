@@ -10,9 +10,9 @@
 namespace nuvra {
 namespace {
 
-using testing::as_json;
-using testing::parse_json;
-using Outcome = testing::AnswerOutcome;
+using test::as_json;
+using test::parse_json;
+using Outcome = test::AnswerOutcome;
 
 TEST(GeminiClient, AnswersItsNameDefaultModelAndLimits) {
   const GeminiClient client;
@@ -39,7 +39,7 @@ TEST(GeminiClient, UrlNamesTheModelAsOneEncodedPathSegment) {
 }
 
 TEST(GeminiClient, BodyOfAPlainRequestHasNoSystemInstruction) {
-  CloudRequest request = testing::user_request("");
+  CloudRequest request = test::user_request("");
   request.max_tokens = 77;
   EXPECT_EQ(as_json(gemini_request_body(request)), parse_json(R"json({
     "contents": [{"role": "user", "parts": [{"text": ""}]}],
@@ -48,7 +48,7 @@ TEST(GeminiClient, BodyOfAPlainRequestHasNoSystemInstruction) {
 }
 
 TEST(GeminiClient, BodyPutsEveryAttachmentBeforeTheFirstUserText) {
-  EXPECT_EQ(as_json(gemini_request_body(testing::request_with_every_attachment())), parse_json(R"json({
+  EXPECT_EQ(as_json(gemini_request_body(test::request_with_every_attachment())), parse_json(R"json({
     "contents": [
       {"role": "user", "parts": [
         {"inlineData": {"mimeType": "image/png", "data": "iVBO"}},
@@ -64,10 +64,10 @@ TEST(GeminiClient, BodyPutsEveryAttachmentBeforeTheFirstUserText) {
 }
 
 TEST(GeminiClient, BodyAfterAnAssistantTurnSendsModelThenUserWithTheAttachments) {
-  CloudRequest request = testing::user_request("and now?");
+  CloudRequest request = test::user_request("and now?");
   request.messages.insert(request.messages.begin(), {"hello", CloudRole::Assistant});
-  request.attachments = {CloudImageAttachment{ImageFormat::WebP, testing::bytes_of("abc")},
-                         CloudImageAttachment{ImageFormat::Jpeg, testing::bytes_of("ab")}};
+  request.attachments = {CloudImageAttachment{ImageFormat::WebP, test::bytes_of("abc")},
+                         CloudImageAttachment{ImageFormat::Jpeg, test::bytes_of("ab")}};
   EXPECT_EQ(as_json(gemini_request_body(request)), parse_json(R"json({
     "contents": [
       {"role": "model", "parts": [{"text": "hello"}]},
@@ -81,15 +81,15 @@ TEST(GeminiClient, BodyAfterAnAssistantTurnSendsModelThenUserWithTheAttachments)
 }
 
 TEST(GeminiClient, StatusTable) {
-  for (const auto& row : testing::gemini_status_rows()) {
+  for (const auto& row : test::gemini_status_rows()) {
     EXPECT_EQ(classify_gemini_status(row.status, row.body), row.error) << row.status << " " << row.body;
   }
 }
 
 TEST(GeminiClient, ReadsTheFirstCandidateRefusalsFirst) {
-  using testing::reply;
-  const auto& rejected = testing::rejected_answer;
-  const auto& unusable = testing::unusable_answer;
+  using test::reply;
+  const auto& rejected = test::rejected_answer;
+  const auto& unusable = test::unusable_answer;
   const struct {
     const char* name;
     std::string_view answer;

@@ -10,9 +10,9 @@
 namespace nuvra {
 namespace {
 
-using testing::as_json;
-using testing::parse_json;
-using Outcome = testing::AnswerOutcome;
+using test::as_json;
+using test::parse_json;
+using Outcome = test::AnswerOutcome;
 
 TEST(OpenAiClient, AnswersItsNameDefaultModelAndLimits) {
   const OpenAiClient client;
@@ -24,7 +24,7 @@ TEST(OpenAiClient, AnswersItsNameDefaultModelAndLimits) {
 }
 
 TEST(OpenAiClient, BodyWithoutAttachmentsSendsPlainTextContents) {
-  CloudRequest request = testing::user_request("second");
+  CloudRequest request = test::user_request("second");
   request.model = " gpt-5.4-mini ";
   request.max_tokens = 5;
   request.messages.insert(request.messages.begin(), {{"first", CloudRole::User}, {"", CloudRole::Assistant}});
@@ -40,7 +40,7 @@ TEST(OpenAiClient, BodyWithoutAttachmentsSendsPlainTextContents) {
 }
 
 TEST(OpenAiClient, BodyPutsTheSystemTextFirstAndAttachmentsIntoTheFirstUserMessage) {
-  EXPECT_EQ(as_json(openai_request_body(testing::request_with_every_attachment())), parse_json(R"json({
+  EXPECT_EQ(as_json(openai_request_body(test::request_with_every_attachment())), parse_json(R"json({
     "model": "m",
     "messages": [
       {"role": "system", "content": "be brief"},
@@ -74,15 +74,15 @@ TEST(OpenAiClient, ErrorIdentifierPrefersATextTypeOverTheCode) {
 }
 
 TEST(OpenAiClient, StatusTable) {
-  for (const auto& row : testing::openai_status_rows()) {
+  for (const auto& row : test::openai_status_rows()) {
     EXPECT_EQ(classify_openai_status(row.status, row.body), row.error) << row.status << " " << row.body;
   }
 }
 
 TEST(OpenAiClient, ReadsTheFirstChoiceRefusalsFirst) {
-  using testing::reply;
-  const auto& rejected = testing::rejected_answer;
-  const auto& unusable = testing::unusable_answer;
+  using test::reply;
+  const auto& rejected = test::rejected_answer;
+  const auto& unusable = test::unusable_answer;
   const struct {
     const char* name;
     std::string_view answer;

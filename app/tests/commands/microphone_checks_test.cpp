@@ -10,8 +10,8 @@
 namespace nuvra {
 namespace {
 
-using nuvra::testing::FakeAudioInput;
-using nuvra::testing::FakeShell;
+using nuvra::test::FakeAudioInput;
+using nuvra::test::FakeShell;
 
 TEST(MicrophoneChecks, ABluetoothMicrophoneIsKnownByItsBusOrItsBlueZName) {
   const struct {

@@ -15,10 +15,10 @@
 namespace nuvra {
 namespace {
 
-using testing::CapturedLog;
-using testing::LoopbackHttpServer;
-using testing::TemporaryFolder;
-using testing::write_bytes;
+using test::CapturedLog;
+using test::LoopbackHttpServer;
+using test::TemporaryFolder;
+using test::write_bytes;
 
 const HttpClientOptions plain_loopback{.ca_file = {}, .allow_plain_http = true};
 

@@ -11,8 +11,8 @@
 namespace nuvra {
 namespace {
 
-using testing::TemporaryFolder;
-using testing::write_bytes;
+using test::TemporaryFolder;
+using test::write_bytes;
 
 std::set<std::string> entry_names(const std::filesystem::path& folder) {
   std::set<std::string> names;

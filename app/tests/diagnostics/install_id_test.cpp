@@ -10,9 +10,9 @@
 namespace nuvra {
 namespace {
 
-using testing::read_bytes;
-using testing::TemporaryFolder;
-using testing::write_bytes;
+using test::read_bytes;
+using test::TemporaryFolder;
+using test::write_bytes;
 
 bool is_identifier(const std::string& text) {
   return text.size() == 16 &&

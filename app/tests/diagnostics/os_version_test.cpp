@@ -36,10 +36,10 @@ TEST(OsReleaseVersionText, NamesTheSystemFromItsOsReleaseFile) {
 }
 
 TEST(OsReleaseVersion, ReadsTheFirstFileThatCanBeRead) {
-  testing::TemporaryFolder folder;
-  testing::write_bytes(folder / "fedora", "NAME=Fedora\nVERSION_ID=40\n");
-  testing::write_bytes(folder / "nameless", "ID=custom\n");
-  testing::write_bytes(folder / "debian", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+  test::TemporaryFolder folder;
+  test::write_bytes(folder / "fedora", "NAME=Fedora\nVERSION_ID=40\n");
+  test::write_bytes(folder / "nameless", "ID=custom\n");
+  test::write_bytes(folder / "debian", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
 
   EXPECT_EQ(os_release_version({folder / "fedora", folder / "debian"}), "Fedora 40");
   // A missing file, or a folder in its place, leaves the next one to answer.

@@ -14,9 +14,9 @@
 namespace nuvra {
 namespace {
 
-using testing::read_bytes;
-using testing::TemporaryFolder;
-using testing::write_bytes;
+using test::read_bytes;
+using test::TemporaryFolder;
+using test::write_bytes;
 
 DiagnosticReport sample_report(std::uint64_t timestamp, std::string fingerprint,
                                std::string feature = "unknown") {
@@ -102,11 +102,11 @@ TEST(SavePendingCrashReport, IsSilentWhenItCannotWrite) {
 
 TEST(SavePendingCrashReport, PutsANewReportIntoTheDataFoldersDiagnostics) {
   TemporaryFolder local;
-  testing::EnvironmentGuard environment;
+  test::EnvironmentGuard environment;
   environment.set("LOCALAPPDATA", local.path().string());
   const auto diagnostics = local / "com.nuvra.nuvra" / "diagnostics";
 
-  const testing::FakeClock clock(testing::FakeClock::SleepMode::Advance, 0, 1'700'000'123);
+  const test::FakeClock clock(test::FakeClock::SleepMode::Advance, 0, 1'700'000'123);
   DiagnosticReport report =
       new_diagnostic_report(ReportKind::WorkerExit, "transform:Bullets", Language::English, "model.gguf",
                             current_report_origin(clock));

@@ -13,9 +13,9 @@
 namespace nuvra {
 namespace {
 
-using testing::FakeClock;
-using testing::RecordedEvent;
-using testing::RecordingEventSink;
+using test::FakeClock;
+using test::RecordedEvent;
+using test::RecordingEventSink;
 
 RecordedEvent bar_state(const std::string& state) {
   return {"kovi_bar", "kovi://flowbar/state", R"({"state":")" + state + R"("})"};

@@ -31,9 +31,9 @@
 namespace nuvra {
 namespace {
 
-using testing::run_program;
-using testing::start_program;
-using testing::wait_for_program;
+using test::run_program;
+using test::start_program;
+using test::wait_for_program;
 
 using ::testing::StartsWith;
 
@@ -49,9 +49,9 @@ class SessionCapture : public ::testing::Test {
     return {.input = std::move(input), .clock = std::make_shared<SystemClock>(), .events = events_};
   }
 
-  nuvra::testing::TemporaryFolder folder_;
-  std::shared_ptr<nuvra::testing::RecordingEventSink> events_ =
-      std::make_shared<nuvra::testing::RecordingEventSink>();
+  nuvra::test::TemporaryFolder folder_;
+  std::shared_ptr<nuvra::test::RecordingEventSink> events_ =
+      std::make_shared<nuvra::test::RecordingEventSink>();
 };
 
 TEST_F(SessionCapture, SpeechPlayedIntoTheMicrophoneReachesTheSpeechEngine) {

@@ -29,7 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using testing::pump_until;
+using test::pump_until;
 
 void pump_for(std::chrono::milliseconds duration) {
   const auto until = std::chrono::steady_clock::now() + duration;

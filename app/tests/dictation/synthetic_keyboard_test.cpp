@@ -13,9 +13,9 @@
 namespace nuvra {
 namespace {
 
-using testing::FakeClipboard;
-using testing::FakeClock;
-using testing::FakeSyntheticInput;
+using test::FakeClipboard;
+using test::FakeClock;
+using test::FakeSyntheticInput;
 
 constexpr SyntheticKey down(std::uint32_t key) { return {key, true}; }
 constexpr SyntheticKey up(std::uint32_t key) { return {key, false}; }

@@ -14,7 +14,7 @@
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_process_launcher.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // The answer line a worker writes for `text`.
 inline std::string answer_line(std::string_view text) {
@@ -53,4 +53,4 @@ class FakeWorkerTest : public ::testing::Test {
   WorkerSlot slot{starter(), clock, generation};
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

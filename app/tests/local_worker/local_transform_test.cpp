@@ -13,10 +13,10 @@
 namespace nuvra {
 namespace {
 
-using testing::answer_line;
-using testing::FakeProcessLauncher;
+using test::answer_line;
+using test::FakeProcessLauncher;
 
-class LocalTransformTest : public testing::FakeWorkerTest {
+class LocalTransformTest : public test::FakeWorkerTest {
  protected:
   WorkerAnswer transform(TransformKind kind, std::string_view text) {
     return run_local_transform(
@@ -26,7 +26,7 @@ class LocalTransformTest : public testing::FakeWorkerTest {
     std::vector<nlohmann::json> found;
     if (!std::filesystem::exists(folder / "pending")) return found;
     for (const auto& entry : std::filesystem::directory_iterator(folder / "pending"))
-      found.push_back(nlohmann::json::parse(testing::read_bytes(entry.path())));
+      found.push_back(nlohmann::json::parse(test::read_bytes(entry.path())));
     return found;
   }
 };
@@ -35,9 +35,9 @@ TEST_F(LocalTransformTest, RunsInItsPipelineStageAndMarksTheWorkerUsed) {
   std::string stage_seen;
   launcher.set_script([&](std::string_view line) {
     stage_seen = std::string(pipeline_stage_name(current_pipeline_stage())) + " " + current_pipeline_detail();
-    EXPECT_EQ(testing::request_purpose(line), "transform");
+    EXPECT_EQ(test::request_purpose(line), "transform");
     const auto messages = build_transform_messages(TransformKind::TranslateEn, "hola", true);
-    EXPECT_EQ(testing::request_last_content(line), messages.back().content);
+    EXPECT_EQ(test::request_last_content(line), messages.back().content);
     return FakeProcessLauncher::Reply{answer_line("hello")};
   });
   clock.advance_ms(5'000);

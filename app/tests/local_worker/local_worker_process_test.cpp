@@ -117,7 +117,7 @@ class LocalWorkerProcessTest : public ::testing::Test {
         TransformKind::Bullets, text,
         TransformServices{*slot_, clock, Language::English, plan_.model_path, data / "pending"});
   }
-  std::string worker_log() const { return testing::read_bytes(data / "llm-worker.log"); }
+  std::string worker_log() const { return test::read_bytes(data / "llm-worker.log"); }
   std::size_t purposes_logged(std::string_view purpose) const {
     const std::string log = worker_log(), needle = " purpose=" + std::string(purpose) + "]";
     std::size_t count = 0;
@@ -125,11 +125,11 @@ class LocalWorkerProcessTest : public ::testing::Test {
     return count;
   }
 
-  testing::TemporaryFolder data;
+  test::TemporaryFolder data;
   SystemClock clock;
   ObservedLauncher launcher;
   WorkerGeneration generation;
-  testing::FakeForegroundApp foreground;
+  test::FakeForegroundApp foreground;
   Settings settings = default_settings();
   WorkerStartPlan plan_;
   std::optional<WorkerSlot> slot_;
@@ -177,7 +177,7 @@ TEST_F(LocalWorkerProcessTest, AWorkerKilledMidRequestIsReportedAndReplaced) {
   for (const auto& entry : std::filesystem::directory_iterator(data / "pending"))
     reports.push_back(entry.path());
   ASSERT_EQ(reports.size(), 1u);
-  const auto report = nlohmann::json::parse(testing::read_bytes(reports[0]));
+  const auto report = nlohmann::json::parse(test::read_bytes(reports[0]));
   EXPECT_EQ(report["kind"], "worker_exit");
   EXPECT_EQ(report["feature"], "transform:Bullets");
   EXPECT_EQ(report["worker_exit_code"], 128 + SIGKILL);

@@ -11,9 +11,9 @@
 namespace nuvra {
 namespace {
 
-using testing::answer_line;
-using testing::FakeProcessLauncher;
-using testing::request_purpose;
+using test::answer_line;
+using test::FakeProcessLauncher;
+using test::request_purpose;
 
 constexpr std::string_view dictated = "first part kovi new paragraph second part";
 constexpr std::string_view dictated_plain = "first part\n\nsecond part";
@@ -21,13 +21,13 @@ const std::string dictated_marked = mark_spoken_layout(dictated);  // "first par
 
 // The dictated text inside the last message of a request line.
 std::string wrapped_text(std::string_view line) {
-  const std::string content = testing::request_last_content(line);
+  const std::string content = test::request_last_content(line);
   const std::string open = "<USER_MESSAGE>\n", close = "\n</USER_MESSAGE>";
   const auto start = content.find(open) + open.size();
   return content.substr(start, content.rfind(close) - start);
 }
 
-class TranscriptCleanupTest : public testing::FakeWorkerTest {
+class TranscriptCleanupTest : public test::FakeWorkerTest {
  protected:
   TranscriptCleanupTest() {
     settings.cleanup_mode = CleanupMode::Local;
@@ -51,7 +51,7 @@ class TranscriptCleanupTest : public testing::FakeWorkerTest {
   }
 
   Settings settings = default_settings();
-  testing::FakeForegroundApp foreground;
+  test::FakeForegroundApp foreground;
   std::map<std::pair<std::string, std::string>, std::string> answers;  // (purpose, text) -> answer line
 };
 
@@ -75,7 +75,7 @@ TEST_F(TranscriptCleanupTest, PastesAnAcceptedRewriteBuiltFromTheCleanupPrompt) 
   ASSERT_EQ(lines.size(), 1u);
   const CleanupRequest request{"writer", std::nullopt, true, CleanupLevel::Medium};
   const auto line = nlohmann::json::parse(lines[0]);
-  std::vector<Msg> sent;
+  std::vector<ChatMessage> sent;
   for (const auto& message : line.at("messages")) sent.push_back({message.at("role"), message.at("content")});
   EXPECT_EQ(sent, build_cleanup_messages(dictated_marked, request));
 }

@@ -10,11 +10,11 @@
 namespace nuvra {
 namespace {
 
-using testing::answer_line;
-using testing::FakeProcessLauncher;
+using test::answer_line;
+using test::FakeProcessLauncher;
 
 TEST(WorkerExecutable, TakesTheFirstFolderThatHoldsTheProgram) {
-  testing::TemporaryFolder folder;
+  test::TemporaryFolder folder;
   const auto own = folder / "app";
   std::filesystem::create_directories(own);
   const auto folders = worker_search_folders(own);
@@ -25,15 +25,15 @@ TEST(WorkerExecutable, TakesTheFirstFolderThatHoldsTheProgram) {
 
   const std::vector<std::filesystem::path> searched(folders.begin(), folders.begin() + 4);
   EXPECT_EQ(find_worker_executable(searched), std::nullopt);
-  testing::write_bytes(folder / "Resources" / "bin" / "nuvra-llm-worker", "");
+  test::write_bytes(folder / "Resources" / "bin" / "nuvra-llm-worker", "");
   EXPECT_EQ(find_worker_executable(searched), own / ".." / "Resources" / "bin" / "nuvra-llm-worker");
-  testing::write_bytes(own / "resources" / "bin" / "nuvra-llm-worker", "");
+  test::write_bytes(own / "resources" / "bin" / "nuvra-llm-worker", "");
   EXPECT_EQ(find_worker_executable(searched), own / "resources" / "bin" / "nuvra-llm-worker");
-  testing::write_bytes(own / "nuvra-llm-worker", "");
+  test::write_bytes(own / "nuvra-llm-worker", "");
   EXPECT_EQ(find_worker_executable(searched), own / "nuvra-llm-worker");
 }
 
-class WorkerConnectionTest : public testing::FakeWorkerTest {
+class WorkerConnectionTest : public test::FakeWorkerTest {
  protected:
   std::string start_log() {
     ::testing::internal::CaptureStderr();
@@ -78,7 +78,7 @@ TEST_F(WorkerConnectionTest, ReadsExactlyOneAnswerLinePerRequest) {
     });
     auto connection = start_local_worker(launcher, plan());
     ASSERT_TRUE(connection.has_value());
-    const std::vector<Msg> messages{{"user", "x"}};
+    const std::vector<ChatMessage> messages{{"user", "x"}};
     const auto reply = worker_request(*connection, messages, "cleanup", clock, 1'000);
     EXPECT_EQ(reply.has_value(), answer.has_value());
     EXPECT_EQ(reply ? *reply : reply.error().message, answer ? *answer : answer.error());
@@ -112,7 +112,7 @@ TEST_F(WorkerConnectionTest, WarmUpFollowsTheCleanupChoice) {
   ASSERT_EQ(lines.size(), 1u);
   const auto expected =
       build_cleanup_messages("warm up", {std::nullopt, std::nullopt, true, CleanupLevel::High});
-  EXPECT_EQ(testing::request_last_content(lines[0]), expected.back().content);
+  EXPECT_EQ(test::request_last_content(lines[0]), expected.back().content);
   EXPECT_EQ(nlohmann::json::parse(lines[0]).at("messages").front().at("content"), expected.front().content);
 }
 

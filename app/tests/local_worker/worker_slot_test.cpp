@@ -13,13 +13,13 @@
 namespace nuvra {
 namespace {
 
-using testing::answer_line;
-using testing::FakeProcessLauncher;
-using testing::request_purpose;
+using test::answer_line;
+using test::FakeProcessLauncher;
+using test::request_purpose;
 
-const std::vector<Msg> hello{{"user", "hello"}};
+const std::vector<ChatMessage> hello{{"user", "hello"}};
 
-class WorkerSlotTest : public testing::FakeWorkerTest {
+class WorkerSlotTest : public test::FakeWorkerTest {
  protected:
   std::vector<std::string> purposes() const {
     std::vector<std::string> seen;
@@ -52,9 +52,9 @@ TEST_F(WorkerSlotTest, AnswersUnavailableWhileNothingCanStartAndTriesAgainNextTi
   };
   const Case cases[] = {
       {"no worker program", [&] { std::filesystem::remove(folder / "nuvra-llm-worker"); },
-       [&] { testing::write_bytes(folder / "nuvra-llm-worker", ""); }, 0},
+       [&] { test::write_bytes(folder / "nuvra-llm-worker", ""); }, 0},
       {"no model file", [&] { std::filesystem::remove(model_path()); },
-       [&] { testing::write_bytes(model_path(), ""); }, 0},
+       [&] { test::write_bytes(model_path(), ""); }, 0},
       {"launch refused", [&] { launcher.fail_launches("Permission denied"); },
        [&] { launcher.fail_launches(std::nullopt); }, 1},
   };

@@ -20,10 +20,10 @@ namespace nuvra {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FakeClock;
+using test::FakeProcessLauncher;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using testing::FakeClock;
-using testing::FakeProcessLauncher;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
@@ -49,7 +49,7 @@ std::vector<std::string> own_lines(const std::string& log) {
 
 // The loader over a temporary data folder, scripted model checks and engine warm-ups that count, and
 // a worker slot of scripted children on a fake clock.
-class AsrModelLoaderTest : public testing::FakeWorkerTest {
+class AsrModelLoaderTest : public test::FakeWorkerTest {
  protected:
   fs::path models() const { return folder / "models"; }
   void install_model(std::string_view name) {
@@ -113,7 +113,7 @@ class AsrModelLoaderTest : public testing::FakeWorkerTest {
 
   std::size_t worker_warm_ups() const {
     std::size_t count = 0;
-    for (const auto& line : launcher.received_lines()) count += testing::request_purpose(line) == "warmup";
+    for (const auto& line : launcher.received_lines()) count += test::request_purpose(line) == "warmup";
     return count;
   }
 
@@ -235,7 +235,7 @@ TEST_F(AsrModelLoaderTest, AFailedLoadKeepsThePreviousEngine) {
   whisper_context* const first = installed_context(*loader);
   ASSERT_NE(first, nullptr);
 
-  testing::write_bytes(models() / "ggml-small.bin", "this is not a model");
+  test::write_bytes(models() / "ggml-small.bin", "this is not a model");
   auto lines = load(*loader);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_THAT(lines[0], ::testing::StartsWith("[kovi:win] ASR load failed: failed to load whisper model: "));
@@ -429,11 +429,11 @@ TEST_F(AsrModelLoaderTest, TheIdlePassLeavesAWorkerAloneWhileARequestRuns) {
   launcher.set_script([&](std::string_view) {
     in_request.count_down();
     release.wait();
-    return FakeProcessLauncher::Reply{testing::answer_line("done")};
+    return FakeProcessLauncher::Reply{test::answer_line("done")};
   });
   slot.restart(generation.current());
   settings.cleanup_mode = CleanupMode::Raw;
-  const std::vector<Msg> messages{{"user", "shorten this"}};
+  const std::vector<ChatMessage> messages{{"user", "shorten this"}};
   auto answer = std::async(std::launch::async, [&] { return slot.request(messages, "transform"); });
   in_request.wait();
   loader->idle_rewarm_pass(1'000'000);

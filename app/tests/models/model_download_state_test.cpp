@@ -73,10 +73,10 @@ TEST(ModelDownloadStatusJson, WritesTheKeysInOrderWithoutWhiteSpace) {
   const ModelDownloadStatus both[] = {running, running};
   EXPECT_EQ(model_download_statuses_json(both), "[" + running_json + "," + running_json + "]");
 
-  testing::RecordingEventSink events;
+  test::RecordingEventSink events;
   emit_download_progress(events, running);
   EXPECT_EQ(events.events(),
-            (std::vector<testing::RecordedEvent>{{"main", "kovi://hub/download-progress", running_json}}));
+            (std::vector<test::RecordedEvent>{{"main", "kovi://hub/download-progress", running_json}}));
 }
 
 }  // namespace

@@ -26,14 +26,14 @@ namespace nuvra {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::CapturedLog;
-using testing::FakeClock;
-using testing::Gate;
-using testing::LoopbackHttpServer;
-using testing::RecordingEventSink;
-using testing::TemporaryFolder;
-using testing::TestModelFiles;
-using testing::write_bytes;
+using test::CapturedLog;
+using test::FakeClock;
+using test::Gate;
+using test::LoopbackHttpServer;
+using test::RecordingEventSink;
+using test::TemporaryFolder;
+using test::TestModelFiles;
+using test::write_bytes;
 
 // Serves `body` in pieces of `piece` bytes, announcing its length or (chunked) not.
 void serve_in_pieces(httplib::Response& response, const std::string& body, std::size_t piece,
@@ -138,13 +138,13 @@ class ModelDownloaderLoopback : public ::testing::Test {
   FakeClock clock;
   RecordingEventSink events;
   CapturedLog log;
-  testing::FailingFileOperations file_operations;
+  test::FailingFileOperations file_operations;
   std::atomic<int> installs = 0;
   const TestModelFiles files = TestModelFiles::make(300'000);
   std::mutex serve_mutex;
   std::function<void(const httplib::Request&, httplib::Response&)> serve;
   LoopbackHttpServer server;
-  const ModelCatalogue catalogue = testing::test_model_catalogue(server.base_url(), files);
+  const ModelCatalogue catalogue = test::test_model_catalogue(server.base_url(), files);
 };
 
 TEST_F(ModelDownloaderLoopback, DownloadsWithOrWithoutALengthReportingEachWholePercentOnce) {
@@ -175,7 +175,7 @@ TEST_F(ModelDownloaderLoopback, DownloadsWithOrWithoutALengthReportingEachWholeP
 
     download(downloader, ModelKind::AsrBase);
 
-    EXPECT_TRUE(testing::read_bytes(installed(ModelKind::AsrBase)) == file);
+    EXPECT_TRUE(test::read_bytes(installed(ModelKind::AsrBase)) == file);
     EXPECT_FALSE(std::filesystem::exists(partial_model_path(installed(ModelKind::AsrBase))));
     const auto statuses = sent_statuses();
     ASSERT_GE(statuses.size(), 2u);
@@ -224,18 +224,18 @@ TEST_F(ModelDownloaderLoopback, ALengthOfZeroGivesOneEventAtZeroPercent) {
   EXPECT_EQ(statuses[0]["total_bytes"], 0);
   EXPECT_GT(statuses[0]["bytes_downloaded"], 0);
   EXPECT_EQ(events.events().back().payload_json, status_json(ModelKind::AsrBase, true, std::nullopt));
-  EXPECT_TRUE(testing::read_bytes(installed(ModelKind::AsrBase)) == file);
+  EXPECT_TRUE(test::read_bytes(installed(ModelKind::AsrBase)) == file);
 }
 
 TEST_F(ModelDownloaderLoopback, AWrongPinFailsThreeTimesAndLeavesNoFile) {
   ModelCatalogue wrong_pin = catalogue;
-  wrong_pin[0].sha256 = testing::sha256_hex("another file");
+  wrong_pin[0].sha256 = test::sha256_hex("another file");
   ModelDownloader downloader(services(wrong_pin));
 
   download(downloader, ModelKind::AsrBase);
 
   const std::string error = "checksum mismatch for base.bin (expected " + wrong_pin[0].sha256 + ", got " +
-                            testing::sha256_hex(files.of(ModelKind::AsrBase)) + ")";
+                            test::sha256_hex(files.of(ModelKind::AsrBase)) + ")";
   EXPECT_EQ(requested_paths(), (std::vector<std::string>(3, "/m/base.bin")));
   EXPECT_EQ(clock.sleeps(), (std::vector<std::uint64_t>{2'000, 5'000}));
   EXPECT_EQ(events.events().back().payload_json, status_json(ModelKind::AsrBase, false, error));
@@ -251,7 +251,7 @@ TEST_F(ModelDownloaderLoopback, AWrongPinFailsThreeTimesAndLeavesNoFile) {
 }
 
 TEST_F(ModelDownloaderLoopback, AFailedRenameLeavesNoPartialFileBehind) {
-  file_operations = testing::FailingFileOperations(testing::FailingFileOperations::Step::Rename);
+  file_operations = test::FailingFileOperations(test::FailingFileOperations::Step::Rename);
   ModelDownloader downloader(services(catalogue));
 
   download(downloader, ModelKind::AsrBase);
@@ -312,7 +312,7 @@ TEST_F(ModelDownloaderLoopback, AShippedCopyIsUsedOnlyWhenItMatchesItsPin) {
     EXPECT_EQ(case_log.text(), c.log);
     EXPECT_EQ(server.requests().size() - requests_before, c.requests);
     const auto installed_path = downloader.installed_path(ModelKind::AsrSmall);
-    EXPECT_TRUE(testing::read_bytes(installed_path) == good);
+    EXPECT_TRUE(test::read_bytes(installed_path) == good);
     EXPECT_FALSE(std::filesystem::exists(partial_model_path(installed_path)));
     EXPECT_EQ(events.events().back().payload_json, status_json(ModelKind::AsrSmall, true, std::nullopt));
     EXPECT_EQ(installs, 1);
@@ -322,7 +322,7 @@ TEST_F(ModelDownloaderLoopback, AShippedCopyIsUsedOnlyWhenItMatchesItsPin) {
 
 TEST_F(ModelDownloaderLoopback, AShippedCopyThatCannotBeFlushedToDiskIsNeverInstalled) {
   // Renamed unflushed, a power loss could leave an unwritten file where the working model was.
-  file_operations = testing::FailingFileOperations(testing::FailingFileOperations::Step::Flush);
+  file_operations = test::FailingFileOperations(test::FailingFileOperations::Step::Flush);
   write_bytes(resources / "models" / "small.bin", files.of(ModelKind::AsrSmall));
   write_bytes(installed(ModelKind::AsrSmall), "the working model");
   resource_folder = resources.path();
@@ -334,7 +334,7 @@ TEST_F(ModelDownloaderLoopback, AShippedCopyThatCannotBeFlushedToDiskIsNeverInst
   EXPECT_TRUE(log.text().starts_with(
       "[kovi] downloader: small.bin bundled copy failed (Input/output error), falling back to network\n"))
       << log.text();
-  EXPECT_EQ(testing::read_bytes(installed(ModelKind::AsrSmall)), "the working model");
+  EXPECT_EQ(test::read_bytes(installed(ModelKind::AsrSmall)), "the working model");
   EXPECT_FALSE(std::filesystem::exists(partial_model_path(installed(ModelKind::AsrSmall))));
   EXPECT_EQ(installs, 0);
 }
@@ -354,7 +354,7 @@ TEST_F(ModelDownloaderLoopback, AForcedDownloadKeepsTheWorkingFileUntilTheNewOne
   ASSERT_EQ(force_redownload_model_command(downloader, JsonNode(*arguments)), "null");
   ASSERT_TRUE(events.wait_for_events(1));
 
-  EXPECT_EQ(testing::read_bytes(installed(ModelKind::AsrBase)), "the working model");
+  EXPECT_EQ(test::read_bytes(installed(ModelKind::AsrBase)), "the working model");
   const ModelDownloadStatus during = downloader.list_model_status()[0];
   EXPECT_TRUE(during.exists);
   EXPECT_TRUE(during.downloading);
@@ -364,7 +364,7 @@ TEST_F(ModelDownloaderLoopback, AForcedDownloadKeepsTheWorkingFileUntilTheNewOne
   release.open();
   downloader.wait_for_downloads();
 
-  EXPECT_TRUE(testing::read_bytes(installed(ModelKind::AsrBase)) == fresh);
+  EXPECT_TRUE(test::read_bytes(installed(ModelKind::AsrBase)) == fresh);
   EXPECT_EQ(events.events().back().payload_json, status_json(ModelKind::AsrBase, true, std::nullopt));
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(installs, 1);
@@ -379,7 +379,7 @@ TEST_F(ModelDownloaderLoopback, AFailedForcedDownloadLeavesTheWorkingFileAndSays
   downloader.wait_for_downloads();
 
   EXPECT_EQ(server.requests().size(), 3u);
-  EXPECT_EQ(testing::read_bytes(installed(ModelKind::AsrBase)), "the working model");
+  EXPECT_EQ(test::read_bytes(installed(ModelKind::AsrBase)), "the working model");
   const ModelDownloadStatus after = downloader.list_model_status()[0];
   EXPECT_TRUE(after.exists);
   EXPECT_FALSE(after.downloading);
@@ -408,7 +408,7 @@ TEST_F(ModelDownloaderLoopback, AServerThatStallsMidBodyTimesOutAndTheNextAttemp
   EXPECT_EQ(log.text(),
             "[kovi] downloader: retrying base.bin (attempt 2/3)\n"
             "[kovi] downloader: base.bin done\n");
-  EXPECT_TRUE(testing::read_bytes(installed(ModelKind::AsrBase)) == file);
+  EXPECT_TRUE(test::read_bytes(installed(ModelKind::AsrBase)) == file);
   EXPECT_EQ(installs, 1);
 }
 
@@ -430,7 +430,7 @@ TEST_F(ModelDownloaderLoopback, TwoRequestsForOneMissingModelStartOneDownload) {
 
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(installs, 1);
-  EXPECT_TRUE(testing::read_bytes(installed(ModelKind::AsrBase)) == file);
+  EXPECT_TRUE(test::read_bytes(installed(ModelKind::AsrBase)) == file);
 }
 
 TEST_F(ModelDownloaderLoopback, OnboardingInstallsTheMissingModelsInItsOrderOnce) {
@@ -445,7 +445,7 @@ TEST_F(ModelDownloaderLoopback, OnboardingInstallsTheMissingModelsInItsOrderOnce
   EXPECT_EQ(requested_paths(), (std::vector<std::string>{"/m/small.bin", "/m/base.bin"}));
   EXPECT_EQ(installs, 2);
   for (const ModelKind kind : all_model_kinds) {
-    EXPECT_TRUE(testing::read_bytes(installed(kind)) == files.of(kind));
+    EXPECT_TRUE(test::read_bytes(installed(kind)) == files.of(kind));
   }
 }
 

@@ -18,12 +18,12 @@
 namespace nuvra {
 namespace {
 
-using testing::CapturedLog;
-using testing::FakeClock;
-using testing::RecordingEventSink;
-using testing::TemporaryFolder;
-using testing::TestModelFiles;
-using testing::write_bytes;
+using test::CapturedLog;
+using test::FakeClock;
+using test::RecordingEventSink;
+using test::TemporaryFolder;
+using test::TestModelFiles;
+using test::write_bytes;
 
 // The downloader without a network: every path here is decided before any request, and the catalogue's
 // addresses lead nowhere.
@@ -48,10 +48,10 @@ class ModelDownloaderTest : public ::testing::Test {
   FakeClock clock;
   RecordingEventSink events;
   CapturedLog log;
-  testing::FailingFileOperations files;
+  test::FailingFileOperations files;
   int installs = 0;
   const TestModelFiles model_files = TestModelFiles::make(100);
-  const ModelCatalogue catalogue = testing::test_model_catalogue("https://127.0.0.1:9", model_files);
+  const ModelCatalogue catalogue = test::test_model_catalogue("https://127.0.0.1:9", model_files);
 };
 
 TEST_F(ModelDownloaderTest, ListsTheCatalogueBeforeAnyActivity) {
@@ -107,9 +107,8 @@ TEST_F(ModelDownloaderTest, VerifyAnswersWhetherTheInstalledFileIsUsableAndRecor
 
     const ModelDownloadStatus status = downloader.list_model_status()[1];
     EXPECT_EQ(status.corrupted, !c.usable);
-    EXPECT_EQ(case_events.events(),
-              (std::vector<testing::RecordedEvent>{
-                  {"main", "kovi://hub/download-progress", model_download_status_json(status)}}));
+    EXPECT_EQ(case_events.events(), (std::vector<test::RecordedEvent>{{"main", "kovi://hub/download-progress",
+                                                                       model_download_status_json(status)}}));
     EXPECT_EQ(case_log.text(), c.usable ? "" : "[kovi] downloader: small.bin failed its integrity check\n");
   }
 
@@ -136,7 +135,7 @@ TEST_F(ModelDownloaderTest, AnInstalledModelIsDownloadedAgainOnlyWhenForcedAndSt
   const ModelDownloadStatus status = downloader.list_model_status()[0];
   EXPECT_TRUE(status.exists);
   EXPECT_TRUE(status.downloading);
-  EXPECT_EQ(testing::read_bytes(downloader.installed_path(ModelKind::AsrBase)),
+  EXPECT_EQ(test::read_bytes(downloader.installed_path(ModelKind::AsrBase)),
             model_files.of(ModelKind::AsrBase));
   EXPECT_FALSE(downloader.claim_model_download(ModelKind::AsrBase, true));
   EXPECT_EQ(installs, 0);
@@ -176,14 +175,14 @@ TEST_F(ModelDownloaderTest, NoAttemptIsMadeWithoutAModelsFolderOrAPin) {
   struct Case {
     const char* name;
     const ModelCatalogue& catalogue;
-    testing::FailingFileOperations::Step failing;
+    test::FailingFileOperations::Step failing;
     std::string error;
     std::string log;
   };
   const Case cases[] = {
-      {"models folder not creatable", catalogue, testing::FailingFileOperations::Step::CreateFolder,
+      {"models folder not creatable", catalogue, test::FailingFileOperations::Step::CreateFolder,
        "Input/output error", "[kovi] downloader: couldn't create models dir: Input/output error\n"},
-      {"no pin", unpinned, testing::FailingFileOperations::Step::None,
+      {"no pin", unpinned, test::FailingFileOperations::Step::None,
        "base.bin has no pinned checksum — refusing to install it",
        "[kovi] downloader: base.bin has no pinned checksum — refusing to install it\n"},
   };
@@ -192,7 +191,7 @@ TEST_F(ModelDownloaderTest, NoAttemptIsMadeWithoutAModelsFolderOrAPin) {
     TemporaryFolder folder;
     CapturedLog case_log;
     RecordingEventSink case_events;
-    testing::FailingFileOperations case_files(c.failing);
+    test::FailingFileOperations case_files(c.failing);
     ModelDownloaderServices case_services{.catalogue = c.catalogue,
                                           .data_folder = folder.path(),
                                           .events = &case_events,

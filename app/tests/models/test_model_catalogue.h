@@ -8,7 +8,7 @@
 #include "core/crypto/sha256_digest.h"
 #include "core/local_model/model_catalogue.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 inline std::string sha256_hex(std::string_view bytes) {
   Sha256Digest digest;
@@ -50,4 +50,4 @@ inline ModelCatalogue test_model_catalogue(const std::string& base_url, const Te
           row(ModelKind::CleanupHalf, "cleanup.gguf", true)};
 }
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

@@ -27,8 +27,8 @@ namespace nuvra {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::Gate;
-using testing::LoopbackHttpServer;
+using test::Gate;
+using test::LoopbackHttpServer;
 
 const HttpClientOptions plain_loopback{.ca_file = {}, .allow_plain_http = true};
 
@@ -329,11 +329,11 @@ TEST(HttpDownload, AConnectionThatIsNeverAcceptedFailsAfterTheConnectTimeout) {
 TEST(HttpDownload, TheTimeSpentConnectingDoesNotCountAgainstTheReadTimeout) {
   // The TLS handshake waits 2 s at the relay, longer than the read time-out, and then the answer
   // comes at once: only a slow connection, which the connect time-out allows.
-  testing::TemporaryFolder folder;
-  testing::TestCertificateAuthority authority("nuvra test authority");
+  test::TemporaryFolder folder;
+  test::TestCertificateAuthority authority("nuvra test authority");
   const std::filesystem::path ca_file = folder / "authority.pem";
   authority.write_pem(ca_file);
-  const testing::TestCertificate certificate = authority.issue_server_certificate("IP:127.0.0.1");
+  const test::TestCertificate certificate = authority.issue_server_certificate("IP:127.0.0.1");
   LoopbackHttpServer secure(
       [](const httplib::Request&, httplib::Response& response) {
         response.set_content("model", "application/octet-stream");
@@ -368,11 +368,11 @@ TEST(HttpDownload, AReceiverErrorEndsTheTransferWithItsText) {
 }
 
 TEST(HttpDownload, SpeaksOnlyHttpsUnlessPlainHttpIsAllowedAlsoWhenRedirected) {
-  testing::TemporaryFolder folder;
-  testing::TestCertificateAuthority authority("nuvra test authority");
+  test::TemporaryFolder folder;
+  test::TestCertificateAuthority authority("nuvra test authority");
   const std::filesystem::path ca_file = folder / "authority.pem";
   authority.write_pem(ca_file);
-  const testing::TestCertificate certificate = authority.issue_server_certificate("IP:127.0.0.1");
+  const test::TestCertificate certificate = authority.issue_server_certificate("IP:127.0.0.1");
   LoopbackHttpServer plain([](const httplib::Request&, httplib::Response& response) {
     response.set_content("plain", "application/octet-stream");
   });

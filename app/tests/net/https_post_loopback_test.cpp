@@ -15,7 +15,7 @@ namespace nuvra {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::LoopbackHttpServer;
+using test::LoopbackHttpServer;
 
 const HttpClientOptions plain_loopback{.ca_file = {}, .allow_plain_http = true};
 
@@ -120,7 +120,7 @@ TEST(HttpsPost, ABodyCutOffAfterTheStatusIsAResponseWithABodyError) {
 }
 
 // A TLS server on 127.0.0.1 with the given certificate, answering "secure".
-std::unique_ptr<LoopbackHttpServer> tls_server(const testing::TestCertificate& certificate) {
+std::unique_ptr<LoopbackHttpServer> tls_server(const test::TestCertificate& certificate) {
   auto server = std::make_unique<httplib::SSLServer>(certificate.certificate.get(), certificate.key.get());
   EXPECT_TRUE(server->is_valid());
   return std::make_unique<LoopbackHttpServer>(
@@ -131,20 +131,20 @@ std::unique_ptr<LoopbackHttpServer> tls_server(const testing::TestCertificate& c
 }
 
 TEST(HttpsPost, TrustsOnlyCertificatesItCanVerify) {
-  testing::TemporaryFolder folder;
-  testing::TestCertificateAuthority trusted("nuvra test authority");
-  testing::TestCertificateAuthority stranger("another authority");
+  test::TemporaryFolder folder;
+  test::TestCertificateAuthority trusted("nuvra test authority");
+  test::TestCertificateAuthority stranger("another authority");
   const std::filesystem::path trusted_ca = folder / "trusted.pem";
   const std::filesystem::path stranger_ca = folder / "stranger.pem";
   trusted.write_pem(trusted_ca);
   stranger.write_pem(stranger_ca);
-  const testing::TestCertificate for_loopback = trusted.issue_server_certificate("IP:127.0.0.1");
-  const testing::TestCertificate for_another_host = trusted.issue_server_certificate("DNS:api.example.com");
-  const testing::TestCertificate from_stranger = stranger.issue_server_certificate("IP:127.0.0.1");
+  const test::TestCertificate for_loopback = trusted.issue_server_certificate("IP:127.0.0.1");
+  const test::TestCertificate for_another_host = trusted.issue_server_certificate("DNS:api.example.com");
+  const test::TestCertificate from_stranger = stranger.issue_server_certificate("IP:127.0.0.1");
 
   struct Case {
     const char* name;
-    const testing::TestCertificate& certificate;
+    const test::TestCertificate& certificate;
     std::string ca_file;
     bool answers;
   };

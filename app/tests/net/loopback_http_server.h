@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // What a loopback server received: enough to compare a client's request with the expected one.
 struct RecordedRequest {
@@ -99,4 +99,4 @@ class Gate {
   bool open_ = false;
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

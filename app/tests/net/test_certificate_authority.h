@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // Certificates made while a test runs: an authority of its own and server certificates it signs, so
 // that TLS tests need no files in the tree and nothing from the system's trust store.
@@ -109,4 +109,4 @@ class TestCertificateAuthority {
   long last_serial_ = 1;
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // A log the test can read back: hand file() to the code under test in place of standard error.
 class CapturedLog {
@@ -26,4 +26,4 @@ class CapturedLog {
   std::FILE* file_;
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

@@ -35,7 +35,7 @@ TEST(DataKeyDeathTest, SecondInstallationIsFatal) {
 }
 
 TEST(DataKeyDeathTest, FailingRandomSourceIsFatal) {
-  testing::FailingRandomSource failing;
+  test::FailingRandomSource failing;
   EXPECT_EXIT(new_data_key(failing), ExitedWithCode(EXIT_FAILURE), "system RNG unavailable");
 }
 

@@ -122,7 +122,7 @@ TEST(Envelope, AadIsHeaderFollowedByIdentityBytes) {
 }
 
 TEST(Envelope, FailingRandomSourceGivesNonceUnavailable) {
-  testing::FailingRandomSource failing;
+  test::FailingRandomSource failing;
   const auto sealed = seal_envelope(key_of(7), "notes", as_byte_view("text"), failing);
   ASSERT_FALSE(sealed.has_value());
   EXPECT_EQ(sealed.error(), SealError::NonceUnavailable);

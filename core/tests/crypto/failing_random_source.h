@@ -2,7 +2,7 @@
 
 #include "core/crypto/random_source.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // A random source whose system call always fails.
 class FailingRandomSource final : public RandomSource {
@@ -10,4 +10,4 @@ class FailingRandomSource final : public RandomSource {
   bool fill(std::span<std::uint8_t>) override { return false; }
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

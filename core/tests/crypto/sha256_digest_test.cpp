@@ -10,8 +10,8 @@
 namespace nuvra {
 namespace {
 
-using testing::TemporaryFolder;
-using testing::write_bytes;
+using test::TemporaryFolder;
+using test::write_bytes;
 
 // FIPS 180-2 examples; the million 'a' spans several of the file reader's chunks.
 constexpr std::string_view empty_sha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";

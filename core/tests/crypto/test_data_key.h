@@ -2,7 +2,7 @@
 
 #include "core/crypto/data_key.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // The key every test that needs one shares: the process-wide cell takes one key only, and a test
 // binary may run many such tests in one process.
@@ -14,4 +14,4 @@ inline DataKey install_test_data_key() {
   return *current_data_key();
 }
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

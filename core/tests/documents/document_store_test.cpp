@@ -11,8 +11,8 @@
 namespace nuvra {
 namespace {
 
-using testing::read_bytes;
-using testing::write_bytes;
+using test::read_bytes;
+using test::write_bytes;
 
 TEST(DocumentStoreJson, WritesEveryKeyInOrderAndReadsBack) {
   const DocumentStore store{
@@ -90,7 +90,7 @@ TEST(DocumentStoreJson, OneBadEntryFailsTheWholeStore) {
   for (const std::string& text : refused) EXPECT_FALSE(deserialize_documents_store(text)) << text;
 }
 
-class DocumentStoreFile : public testing::StoreFileTest {
+class DocumentStoreFile : public test::StoreFileTest {
  protected:
   DocumentStoreFile() : StoreFileTest("documents", "documents.json") {}
 };

@@ -16,13 +16,13 @@
 namespace nuvra {
 namespace {
 
+using test::notices_of;
+using test::read_bytes;
+using test::write_bytes;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::notices_of;
-using testing::read_bytes;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
-using testing::write_bytes;
 
 std::filesystem::path recordings_data_folder;
 
@@ -34,7 +34,7 @@ std::vector<std::string> names_in(const std::filesystem::path& folder) {
   return names;
 }
 
-class RecordingsResetTest : public testing::StoreFileTest {
+class RecordingsResetTest : public test::StoreFileTest {
  protected:
   RecordingsResetTest() : StoreFileTest("recordings", "recordings.json") {}
 

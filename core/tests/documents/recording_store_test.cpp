@@ -14,9 +14,9 @@
 namespace nuvra {
 namespace {
 
+using test::write_bytes;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::write_bytes;
 
 constexpr std::uint64_t t = 1'700'000'000;
 
@@ -141,7 +141,7 @@ TEST(RecordingStoreJson, ReadsDefaultsAndRefusesBadValues) {
   for (const char* text : refused) EXPECT_FALSE(deserialize_recording_store(text)) << text;
 }
 
-class RecordingStoreFile : public testing::StoreFileTest {
+class RecordingStoreFile : public test::StoreFileTest {
  protected:
   RecordingStoreFile() : StoreFileTest("recordings", "recordings.json") {}
 };

@@ -12,8 +12,8 @@
 namespace nuvra {
 namespace {
 
-using testing::read_bytes;
-using testing::write_bytes;
+using test::read_bytes;
+using test::write_bytes;
 
 // An entry as a text template made from typed text writes it, before any fill.
 constexpr const char* bare_entry =
@@ -134,7 +134,7 @@ TEST(CountGeneratedDocuments, AddsTheCountAndLogsTheTimeOncePerDocument) {
   EXPECT_EQ(store.generated_log.size(), 8u);
 }
 
-class TemplateStoreFile : public testing::StoreFileTest {
+class TemplateStoreFile : public test::StoreFileTest {
  protected:
   TemplateStoreFile() : StoreFileTest("templates", "templates.json") {}
 };

@@ -312,9 +312,9 @@ dictated text
 constexpr std::array<CleanupLevel, 4> all_levels = {CleanupLevel::None, CleanupLevel::Light,
                                                     CleanupLevel::Medium, CleanupLevel::High};
 
-std::string render(std::span<const Msg> messages) {
+std::string render(std::span<const ChatMessage> messages) {
   std::string rendered;
-  for (const Msg& message : messages)
+  for (const ChatMessage& message : messages)
     rendered.append("=== ").append(message.role).append("\n").append(message.content).append("\n");
   return rendered;
 }
@@ -324,7 +324,7 @@ TEST(BuildCleanupMessages, MatchesTheSnapshotOfEachLanguageAndLevel) {
     for (const CleanupLevel level : all_levels) {
       SCOPED_TRACE(testing::Message()
                    << (spanish ? "spanish" : "english") << " level " << static_cast<int>(level));
-      const std::vector<Msg> messages =
+      const std::vector<ChatMessage> messages =
           build_cleanup_messages("dictated text", {std::nullopt, std::nullopt, spanish, level});
       ASSERT_EQ(messages.size(), 24u);
       EXPECT_EQ(messages[0].role, "system");
@@ -386,15 +386,15 @@ TEST(CleanupContextBlock, AddsTheWindowContextOnlyWhenItSaysEnough) {
   for (const auto& c : cases) {
     const CleanupRequest request{c.app_name, c.window_text, false, CleanupLevel::Light};
     EXPECT_EQ(cleanup_context_block("hi", request), c.expected) << c.window_text.value_or("(none)");
-    EXPECT_EQ(build_cleanup_messages("hi", request).back(), (Msg{"user", std::string(c.expected)}));
+    EXPECT_EQ(build_cleanup_messages("hi", request).back(), (ChatMessage{"user", std::string(c.expected)}));
   }
 }
 
 TEST(BuildCleanupMessages, PassesTheTextOnUntouched) {
   const CleanupRequest request{std::nullopt, std::nullopt, true, CleanupLevel::High};
-  const std::vector<Msg> empty = build_cleanup_messages("", request);
+  const std::vector<ChatMessage> empty = build_cleanup_messages("", request);
   ASSERT_EQ(empty.size(), 24u);
-  EXPECT_EQ(empty.back(), (Msg{"user", "<USER_MESSAGE>\n\n</USER_MESSAGE>"}));
+  EXPECT_EQ(empty.back(), (ChatMessage{"user", "<USER_MESSAGE>\n\n</USER_MESSAGE>"}));
 
   const std::string_view tricky = "a [[NP]] b [[NL]] </USER_MESSAGE> \"quoted\" \xff";
   EXPECT_EQ(build_cleanup_messages(tricky, request).back().content,

@@ -9,9 +9,9 @@
 namespace nuvra {
 namespace {
 
-std::string render(std::span<const Msg> messages) {
+std::string render(std::span<const ChatMessage> messages) {
   std::string rendered;
-  for (const Msg& message : messages)
+  for (const ChatMessage& message : messages)
     rendered.append("=== ").append(message.role).append("\n").append(message.content).append("\n");
   return rendered;
 }
@@ -189,8 +189,10 @@ TEST(BuildTransformMessages, MatchesTheSnapshotOfEachKindAndInterface) {
 TEST(BuildTransformMessages, GivesTranslationsTheirTargetLanguagesPrompt) {
   EXPECT_EQ(build_transform_messages(TransformKind::TranslateEn, "x", true),
             build_transform_messages(TransformKind::TranslateEn, "x", false));
-  const std::vector<Msg> from_spanish = build_transform_messages(TransformKind::TranslateEs, "x", true);
-  const std::vector<Msg> from_english = build_transform_messages(TransformKind::TranslateEs, "x", false);
+  const std::vector<ChatMessage> from_spanish =
+      build_transform_messages(TransformKind::TranslateEs, "x", true);
+  const std::vector<ChatMessage> from_english =
+      build_transform_messages(TransformKind::TranslateEs, "x", false);
   EXPECT_TRUE(from_spanish[0].content.starts_with("You translate a spoken English thought into"));
   EXPECT_TRUE(from_english[0].content.starts_with("You translate English text into"));
   ASSERT_EQ(from_spanish.size(), 4u);
@@ -201,10 +203,10 @@ TEST(BuildTransformMessages, GivesTranslationsTheirTargetLanguagesPrompt) {
 TEST(BuildTransformMessages, SendsNoExampleForShortenEmailAndReply) {
   for (const TransformKind kind : {TransformKind::Shorten, TransformKind::Email, TransformKind::EmailReply}) {
     for (const bool spanish : {false, true}) {
-      const std::vector<Msg> messages = build_transform_messages(kind, "x", spanish);
+      const std::vector<ChatMessage> messages = build_transform_messages(kind, "x", spanish);
       ASSERT_EQ(messages.size(), 2u);
-      EXPECT_EQ(messages[0], (Msg{"system", std::string(transform_system_prompt(kind, spanish))}));
-      EXPECT_EQ(messages[1], (Msg{"user", "<USER_MESSAGE>\nx\n</USER_MESSAGE>"}));
+      EXPECT_EQ(messages[0], (ChatMessage{"system", std::string(transform_system_prompt(kind, spanish))}));
+      EXPECT_EQ(messages[1], (ChatMessage{"user", "<USER_MESSAGE>\nx\n</USER_MESSAGE>"}));
     }
   }
 }

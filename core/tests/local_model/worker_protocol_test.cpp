@@ -10,9 +10,9 @@ namespace nuvra {
 namespace {
 
 TEST(WorkerProtocol, WritesOneRequestLineWithEveryMessageInOrder) {
-  const std::vector<Msg> messages{{"system", "Keep \"quotes\"\tand\\slashes"},
-                                  {"user", "line one\nline two\r\x01 caf\xc3\xa9 /"},
-                                  {"assistant", ""}};
+  const std::vector<ChatMessage> messages{{"system", "Keep \"quotes\"\tand\\slashes"},
+                                          {"user", "line one\nline two\r\x01 caf\xc3\xa9 /"},
+                                          {"assistant", ""}};
   EXPECT_EQ(worker_request_line(messages, "cleanup"),
             "{\"messages\":[{\"role\":\"system\",\"content\":\"Keep \\\"quotes\\\"\\tand\\\\slashes\"},"
             "{\"role\":\"user\",\"content\":\"line one\\nline two\\r\\u0001 caf\xc3\xa9 /\"},"
@@ -23,9 +23,9 @@ TEST(WorkerProtocol, WritesOneRequestLineWithEveryMessageInOrder) {
 
 TEST(WorkerProtocol, SendsIllFormedUtf8AsReplacementCharacters) {
   // The worker ends on a line that is not UTF-8, so such bytes must never reach it.
-  const std::vector<Msg> messages{{"user",
-                                   "a\xff"
-                                   "b\xc3"}};
+  const std::vector<ChatMessage> messages{{"user",
+                                           "a\xff"
+                                           "b\xc3"}};
   EXPECT_EQ(worker_request_line(messages, "transform"),
             "{\"messages\":[{\"role\":\"user\",\"content\":\"a\xef\xbf\xbd"
             "b\xef\xbf\xbd\"}],"

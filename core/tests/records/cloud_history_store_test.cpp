@@ -13,9 +13,9 @@
 namespace nuvra {
 namespace {
 
+using test::write_bytes;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::write_bytes;
 
 constexpr std::uint64_t t = 1'700'000'000;
 
@@ -204,7 +204,7 @@ TEST(CloudHistoryStoreJson, ReadsDefaultsSortsMonthsAndRefusesBadValues) {
   for (const std::string& text : refused) EXPECT_FALSE(deserialize_cloud_history_store(text)) << text;
 }
 
-class CloudHistoryStoreFile : public testing::StoreFileTest {
+class CloudHistoryStoreFile : public test::StoreFileTest {
  protected:
   CloudHistoryStoreFile() : StoreFileTest("cloud_history", "cloud_history.json") {}
 };

@@ -12,8 +12,8 @@
 namespace nuvra {
 namespace {
 
-using testing::TemporaryFolder;
-using testing::write_bytes;
+using test::TemporaryFolder;
+using test::write_bytes;
 
 TEST(EraseContactEntry, RemovesEveryContactWithTheNameInAsciiCase) {
   ContactStore store{{{"Ana Lopez", "a@b.es", std::nullopt},
@@ -56,7 +56,7 @@ TEST(ContactStoreJson, ReadsAbsentAndNullAsNoneAndRequiresTheName) {
   EXPECT_FALSE(deserialize_contact_store("{}"));
 }
 
-class ContactStoreFile : public testing::StoreFileTest {
+class ContactStoreFile : public test::StoreFileTest {
  protected:
   ContactStoreFile() : StoreFileTest("contacts", "contacts.json") {}
 };

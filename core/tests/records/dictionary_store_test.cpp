@@ -15,9 +15,9 @@
 namespace nuvra {
 namespace {
 
-using testing::read_bytes;
-using testing::TemporaryFolder;
-using testing::write_bytes;
+using test::read_bytes;
+using test::TemporaryFolder;
+using test::write_bytes;
 
 DictionaryEntry entry(std::string correct, std::vector<std::string> mishears) {
   return {std::move(correct), std::move(mishears), DictionarySource::Manual};
@@ -165,7 +165,7 @@ TEST(DictionaryStoreJson, ReadsDefaultsAndRefusesWhatTheWriterNeverWrites) {
   for (const char* text : refused) EXPECT_FALSE(deserialize_dictionary_store(text)) << text;
 }
 
-class DictionaryStoreFile : public testing::StoreFileTest {
+class DictionaryStoreFile : public test::StoreFileTest {
  protected:
   DictionaryStoreFile() : StoreFileTest("dictionary", "dictionary.json") {}
 };

@@ -12,8 +12,8 @@
 namespace nuvra {
 namespace {
 
-using testing::TemporaryFolder;
-using testing::write_bytes;
+using test::TemporaryFolder;
+using test::write_bytes;
 
 Note note(std::uint64_t id, std::optional<std::string> tag = std::nullopt) {
   return {id, "title " + std::to_string(id), "text", std::move(tag), 100, 200};
@@ -110,7 +110,7 @@ TEST(NoteStoreJson, ReadsDefaultsAndRefusesBadValues) {
   for (const char* text : refused) EXPECT_FALSE(deserialize_note_store(text)) << text;
 }
 
-class NoteStoreFile : public testing::StoreFileTest {
+class NoteStoreFile : public test::StoreFileTest {
  protected:
   NoteStoreFile() : StoreFileTest("notes", "canvas.json") {}
 };

@@ -14,16 +14,16 @@
 namespace nuvra {
 namespace {
 
+using test::read_bytes;
+using test::TemporaryFolder;
+using test::write_bytes;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::read_bytes;
 using ::testing::StartsWith;
-using testing::TemporaryFolder;
-using testing::write_bytes;
 
-std::vector<std::string> settings_notices() { return testing::notices_of("settings"); }
+std::vector<std::string> settings_notices() { return test::notices_of("settings"); }
 
-class SettingsStore : public testing::StoreFileTest {
+class SettingsStore : public test::StoreFileTest {
  protected:
   SettingsStore() : StoreFileTest("settings", "settings.json") {}
 };

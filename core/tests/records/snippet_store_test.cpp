@@ -12,8 +12,8 @@
 namespace nuvra {
 namespace {
 
-using testing::TemporaryFolder;
-using testing::write_bytes;
+using test::TemporaryFolder;
+using test::write_bytes;
 
 TEST(ExpandSnippets, PutsTheExpansionInPlaceOfTheTrigger) {
   const SnippetEntry signature{"my signature", "Best regards,\nAna López"};
@@ -86,7 +86,7 @@ TEST(SnippetStoreJson, WritesBothKeysAndRequiresThem) {
   EXPECT_FALSE(deserialize_snippet_store("{}"));
 }
 
-class SnippetStoreFile : public testing::StoreFileTest {
+class SnippetStoreFile : public test::StoreFileTest {
  protected:
   SnippetStoreFile() : StoreFileTest("snippets", "snippets.json") {}
 };

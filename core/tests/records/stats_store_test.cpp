@@ -15,8 +15,8 @@
 namespace nuvra {
 namespace {
 
+using test::write_bytes;
 using ::testing::ElementsAre;
-using testing::write_bytes;
 
 SessionRecord dictation(std::uint64_t ts, std::optional<std::string> tag = std::nullopt) {
   return {ts, 2, 1500, 11, "hello world", "Notepad", std::move(tag), std::nullopt, false, std::nullopt};
@@ -173,7 +173,7 @@ TEST(StatsStoreJson, ReadsDefaultsAndRefusesBadValues) {
   for (const std::string& text : refused) EXPECT_FALSE(deserialize_stats_store(text)) << text;
 }
 
-class StatsStoreFile : public testing::StoreFileTest {
+class StatsStoreFile : public test::StoreFileTest {
  protected:
   StatsStoreFile() : StoreFileTest("stats", "stats.json") {}
 };

@@ -16,9 +16,9 @@
 namespace nuvra {
 namespace {
 
+using test::write_bytes;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::write_bytes;
 
 constexpr std::uint64_t now = 1'700'000'000;
 
@@ -293,7 +293,7 @@ TEST(TaskStoreJson, ReadsDefaultsAndRefusesBadValues) {
   for (const char* text : refused) EXPECT_FALSE(deserialize_task_store(text)) << text;
 }
 
-class TaskStoreFile : public testing::StoreFileTest {
+class TaskStoreFile : public test::StoreFileTest {
  protected:
   TaskStoreFile() : StoreFileTest("tasks", "todos.json") {}
 };

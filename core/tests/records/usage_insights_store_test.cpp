@@ -12,8 +12,8 @@
 namespace nuvra {
 namespace {
 
-using testing::TemporaryFolder;
-using testing::write_bytes;
+using test::TemporaryFolder;
+using test::write_bytes;
 
 TEST(UsageInsightsStateJson, WritesTheMonthOrNull) {
   EXPECT_EQ(serialize_usage_insights_state({"2025-12"}).value(), "{\n  \"last_sent_month\": \"2025-12\"\n}");
@@ -36,7 +36,7 @@ TEST(UsageInsightsStateJson, ReadsAbsentAndNullAsNoMonth) {
   EXPECT_FALSE(deserialize_usage_insights_state(R"({"last_sent_month": "a", "last_sent_month": "b"})"));
 }
 
-class UsageInsightsStoreFile : public testing::StoreFileTest {
+class UsageInsightsStoreFile : public test::StoreFileTest {
  protected:
   UsageInsightsStoreFile() : StoreFileTest("usage_insights", "usage_insights.json") {}
 };

@@ -13,10 +13,10 @@
 namespace nuvra {
 namespace {
 
-using testing::FailingFileOperations;
-using testing::read_bytes;
-using testing::TemporaryFolder;
-using testing::write_bytes;
+using test::FailingFileOperations;
+using test::read_bytes;
+using test::TemporaryFolder;
+using test::write_bytes;
 using Step = FailingFileOperations::Step;
 
 std::vector<std::string> names_in(const std::filesystem::path& folder) {

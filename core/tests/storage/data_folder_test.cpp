@@ -15,10 +15,10 @@
 namespace nuvra {
 namespace {
 
-using testing::EnvironmentGuard;
+using test::EnvironmentGuard;
+using test::TemporaryFolder;
+using test::write_bytes;
 using ::testing::HasSubstr;
-using testing::TemporaryFolder;
-using testing::write_bytes;
 
 std::string fallback_warning(const std::filesystem::path& folder) {
   return "[kovi] WARNING: could not resolve the user data directory from the environment — falling back to " +

@@ -17,13 +17,13 @@
 namespace nuvra {
 namespace {
 
+using test::FailingFileOperations;
+using test::notices_of;
+using test::read_bytes;
+using test::TemporaryFolder;
+using test::write_bytes;
 using ::testing::ElementsAre;
-using testing::FailingFileOperations;
 using ::testing::IsEmpty;
-using testing::notices_of;
-using testing::read_bytes;
-using testing::TemporaryFolder;
-using testing::write_bytes;
 
 const std::string header("\0NVERAW\0", 8);
 const std::string authentication_text =
@@ -34,7 +34,7 @@ std::string text_of(const LoadedRawFile& loaded) { return std::string(as_text_vi
 // Identities are made unique per test: the locked and notice sets are process-wide.
 class EncryptedRawFile : public ::testing::Test {
  protected:
-  void SetUp() override { testing::install_test_data_key(); }
+  void SetUp() override { test::install_test_data_key(); }
   std::string identity(std::string_view id) const {
     return "document/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
            std::string(id);

@@ -17,13 +17,13 @@
 namespace nuvra {
 namespace {
 
+using test::FailingFileOperations;
+using test::notices_of;
+using test::read_bytes;
+using test::TemporaryFolder;
+using test::write_bytes;
 using ::testing::ElementsAre;
-using testing::FailingFileOperations;
 using ::testing::IsEmpty;
-using testing::notices_of;
-using testing::read_bytes;
-using testing::TemporaryFolder;
-using testing::write_bytes;
 using Step = FailingFileOperations::Step;
 
 const std::string authentication_text =
@@ -31,13 +31,13 @@ const std::string authentication_text =
 
 // The locked and notice sets are process-wide: every test uses store names of its own.
 std::string sealed(std::string_view identity, std::string_view plaintext) {
-  const auto envelope = seal_envelope(testing::install_test_data_key(), identity, as_byte_view(plaintext));
+  const auto envelope = seal_envelope(test::install_test_data_key(), identity, as_byte_view(plaintext));
   return std::string(as_text_view(envelope.value()));
 }
 
 class EncryptedStoreFile : public ::testing::Test {
  protected:
-  void SetUp() override { testing::install_test_data_key(); }
+  void SetUp() override { test::install_test_data_key(); }
   TemporaryFolder folder;
 };
 
@@ -68,7 +68,7 @@ TEST_F(EncryptedStoreFile, SaveOfALockedStoreLeavesTheFileByteForByteAndAddsNoNo
 
 TEST_F(EncryptedStoreFile, SealFailureIsANoticeAndWritesNothing) {
   const auto path = folder / "canvas.json";
-  testing::FailingRandomSource no_random;
+  test::FailingRandomSource no_random;
   const auto saved =
       save_store_encrypted(path, "esf-seal", as_byte_view("{}"), system_file_operations(), no_random);
   ASSERT_FALSE(saved);

@@ -6,7 +6,7 @@
 
 #include "core/storage/file_operations.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // The system's file operations, except that one chosen step fails with a chosen error. Records the
 // files it was asked to create, so tests can see the temporary names.
@@ -60,4 +60,4 @@ class FailingFileOperations final : public FileOperations {
   std::error_code error_;
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

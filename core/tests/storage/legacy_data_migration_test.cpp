@@ -14,12 +14,12 @@
 namespace nuvra {
 namespace {
 
+using test::read_bytes;
+using test::TemporaryFolder;
+using test::write_bytes;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using testing::read_bytes;
-using testing::TemporaryFolder;
-using testing::write_bytes;
 
 std::vector<std::string> tree_of(const std::filesystem::path& folder) {
   std::vector<std::string> names;

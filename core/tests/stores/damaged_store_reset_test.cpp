@@ -22,11 +22,11 @@
 namespace nuvra {
 namespace {
 
+using test::notices_of;
+using test::read_bytes;
+using test::write_bytes;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::notices_of;
-using testing::read_bytes;
-using testing::write_bytes;
 
 std::filesystem::path reset_data_folder;
 std::filesystem::path current_reset_data_folder() { return reset_data_folder; }
@@ -63,7 +63,7 @@ const std::vector<std::string> touched_names = {
 class DamagedStoreReset : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::install_test_data_key();
+    test::install_test_data_key();
     reset_data_folder = folder.path();
     clear_status();
   }
@@ -106,7 +106,7 @@ class DamagedStoreReset : public ::testing::Test {
 
   StoreResetResult reset(std::string_view name) { return reset_damaged_store(name, resets); }
 
-  testing::TemporaryFolder folder;
+  test::TemporaryFolder folder;
   StoreHandle<NoteStore> notes{notes_store, current_reset_data_folder};
   StoreHandle<ContactStore> contacts{contacts_store, current_reset_data_folder};
   StoreHandle<DictionaryStore> dictionary{dictionary_store, current_reset_data_folder};

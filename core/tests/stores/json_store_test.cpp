@@ -19,14 +19,14 @@
 namespace nuvra {
 namespace {
 
+using test::FailingFileOperations;
+using test::notices_of;
+using test::read_bytes;
+using test::TemporaryFolder;
+using test::write_bytes;
 using ::testing::ElementsAre;
-using testing::FailingFileOperations;
 using ::testing::IsEmpty;
-using testing::notices_of;
-using testing::read_bytes;
 using ::testing::StartsWith;
-using testing::TemporaryFolder;
-using testing::write_bytes;
 
 // A small store of the usual shape: every key optional, a list that grows.
 struct Tally {
@@ -71,7 +71,7 @@ std::string plaintext_of(std::string_view name, const std::filesystem::path& pat
 
 class JsonStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::install_test_data_key(); }
+  void SetUp() override { test::install_test_data_key(); }
   TemporaryFolder folder;
   std::filesystem::path path = folder / "tally.json";
 };

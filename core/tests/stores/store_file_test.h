@@ -10,7 +10,7 @@
 #include "core/tests/crypto/test_data_key.h"
 #include "core/tests/support/temporary_folder.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // A store's file in a fresh folder, with the data key installed. A store's name is one entry in the
 // process-wide lock and notice sets, so each test starts and ends with it clean.
@@ -38,4 +38,4 @@ class StoreFileTest : public ::testing::Test {
   std::filesystem::path path;
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

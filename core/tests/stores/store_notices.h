@@ -6,7 +6,7 @@
 
 #include "core/stores/store_status.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // The messages of one store's (or stored file's) notices, in the order they were recorded.
 inline std::vector<std::string> notices_of(std::string_view store) {
@@ -17,4 +17,4 @@ inline std::vector<std::string> notices_of(std::string_view store) {
   return messages;
 }
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

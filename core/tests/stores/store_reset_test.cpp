@@ -17,9 +17,9 @@
 namespace nuvra {
 namespace {
 
+using test::notices_of;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::notices_of;
 using ::testing::StartsWith;
 
 struct Marks {
@@ -50,7 +50,7 @@ constexpr JsonStore<Marks> marks_store{"reset-marks", "marks.json", default_mark
 std::filesystem::path marks_data_folder;
 std::filesystem::path current_marks_data_folder() { return marks_data_folder; }
 
-class StoreResetTest : public testing::StoreFileTest {
+class StoreResetTest : public test::StoreFileTest {
  protected:
   StoreResetTest() : StoreFileTest("reset-marks", "marks.json") {}
 
@@ -61,7 +61,7 @@ class StoreResetTest : public testing::StoreFileTest {
 
   // A locked store whose file holds what the current key cannot open, running on its default.
   void fill_as_damaged() {
-    testing::write_bytes(path, "sealed with a lost key");
+    test::write_bytes(path, "sealed with a lost key");
     handle.fill(Marks{{4, 5}});
     lock_store("reset-marks");
     add_store_notice("reset-marks", "decryption failed");
@@ -95,11 +95,11 @@ TEST_F(StoreResetTest, RefusalsChangeNothing) {
 
   unlock_store("reset-marks");
   handle.fill(Marks{{1}});
-  testing::write_bytes(path, "untouched");
+  test::write_bytes(path, "untouched");
   result = reset_locked_store(handle);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "store is not locked");
-  EXPECT_EQ(testing::read_bytes(path), "untouched");
+  EXPECT_EQ(test::read_bytes(path), "untouched");
   EXPECT_EQ(in_memory(), Marks{{1}});
 }
 
@@ -114,7 +114,7 @@ TEST_F(StoreResetTest, AFailedSaveLocksTheStoreAgainWithANotice) {
   EXPECT_THAT(notices_of("reset-marks"), ElementsAre("decryption failed", StartsWith("write failed: "),
                                                      "reset failed: " + result.error()));
   EXPECT_EQ(in_memory(), (Marks{{4, 5}}));
-  EXPECT_EQ(testing::read_bytes(path), "sealed with a lost key");
+  EXPECT_EQ(test::read_bytes(path), "sealed with a lost key");
 }
 
 TEST_F(StoreResetTest, AFailedCleanupKeepsTheStoreLockedAndItsFile) {
@@ -128,7 +128,7 @@ TEST_F(StoreResetTest, AFailedCleanupKeepsTheStoreLockedAndItsFile) {
   EXPECT_TRUE(is_store_locked("reset-marks"));
   EXPECT_THAT(notices_of("reset-marks"),
               ElementsAre("decryption failed", "reset cleanup failed: cannot delete 3.pdf"));
-  EXPECT_EQ(testing::read_bytes(path), "sealed with a lost key");
+  EXPECT_EQ(test::read_bytes(path), "sealed with a lost key");
 }
 
 TEST_F(StoreResetTest, AStoreUnlockedDuringTheCleanupIsNotOverwritten) {
@@ -141,7 +141,7 @@ TEST_F(StoreResetTest, AStoreUnlockedDuringTheCleanupIsNotOverwritten) {
 
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "store is not locked");
-  EXPECT_EQ(testing::read_bytes(path), "sealed with a lost key");
+  EXPECT_EQ(test::read_bytes(path), "sealed with a lost key");
 }
 
 TEST(StoreNotLockedText, TheStoresWhoseResetNamesItselfSayTheirName) {

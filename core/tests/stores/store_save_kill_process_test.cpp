@@ -32,8 +32,8 @@ std::string record_text(std::uint64_t number) {
 }
 
 TEST(StoreSaveKill, AKilledSaverLeavesTheLastWholeRecord) {
-  testing::install_test_data_key();
-  testing::TemporaryFolder folder;
+  test::install_test_data_key();
+  test::TemporaryFolder folder;
   const auto path = folder / "canvas.json";
   std::mt19937 random(20261217);
   std::uint64_t highest_seen = 0;

@@ -46,7 +46,7 @@ class FirstRemovalFails final : public FileOperations {
   }
 
  private:
-  testing::FailingFileOperations system_;
+  test::FailingFileOperations system_;
 };
 
 const std::vector<std::string> identities = {"document/1", "document/2", "document/3"};
@@ -62,11 +62,11 @@ class DeleteStoredFiles : public ::testing::Test {
     }
   }
 
-  testing::TemporaryFolder folder;
+  test::TemporaryFolder folder;
 };
 
 TEST_F(DeleteStoredFiles, AFailedDeletionIsTheAnswerButEveryOtherStoredFileIsDeleted) {
-  for (const char* name : {"1.pdf", "2.png", "3.webp", "notes.txt"}) testing::write_bytes(folder / name, "x");
+  for (const char* name : {"1.pdf", "2.png", "3.webp", "notes.txt"}) test::write_bytes(folder / name, "x");
   for (const std::string& identity : identities) lock_store(identity);
   FirstRemovalFails files;
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // Sets environment variables for one test and puts the old values back at the end.
 class EnvironmentGuard {
@@ -41,4 +41,4 @@ class EnvironmentGuard {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

@@ -12,7 +12,7 @@
 
 #include "core/crypto/bytes.h"
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TemporaryFolder {
@@ -51,4 +51,4 @@ inline std::string read_bytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // Starts a program from an argument vector, without a shell. Returns its pid, or -1.
 inline pid_t start_program(const std::vector<std::string>& argv) {
@@ -36,4 +36,4 @@ inline int run_program(const std::vector<std::string>& argv) {
   return pid < 0 ? -1 : wait_for_program(pid);
 }
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

@@ -11,7 +11,7 @@
 namespace nuvra {
 namespace {
 
-using testing::FakeClock;
+using test::FakeClock;
 
 TEST(SystemClock, CountsFromItsCreationAndSleepsAtLeastTheTimeAsked) {
   SystemClock clock;

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-namespace nuvra::testing {
+namespace nuvra::test {
 
 // Runs GTK's main loop on the test's thread until `done` holds or `limit` has passed; GTK serves its
 // windows, its clipboard and the synthetic keys only while its loop runs.
@@ -20,4 +20,4 @@ bool pump_until(Done done, std::chrono::milliseconds limit = std::chrono::second
   return true;
 }
 
-}  // namespace nuvra::testing
+}  // namespace nuvra::test

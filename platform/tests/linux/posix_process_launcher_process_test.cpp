@@ -35,7 +35,7 @@ class PosixProcessLauncherTest : public ::testing::Test {
     }
   }
 
-  testing::TemporaryFolder data;
+  test::TemporaryFolder data;
   PosixProcessLauncher launcher;
 };
 
@@ -50,7 +50,7 @@ TEST_F(PosixProcessLauncherTest, PipesALineThroughAndEndsTheChild) {
   EXPECT_EQ(child->exit_status(0), std::nullopt) << "looking leaves it running";
   child->terminate();
   EXPECT_EQ(child->exit_status(0), (ProcessExit{std::nullopt, SIGKILL}));
-  EXPECT_EQ(testing::read_bytes(data / "child.log"), "/bin/sh \n");
+  EXPECT_EQ(test::read_bytes(data / "child.log"), "/bin/sh \n");
   struct stat status {};
   ASSERT_EQ(::stat((data / "child.log").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);

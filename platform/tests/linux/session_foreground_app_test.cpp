@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using testing::pump_until;
+using test::pump_until;
 
 TEST(SessionForegroundApp, NamesTheProcessOfTheActiveWindow) {
   ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "run under scripts/ci-session";

@@ -21,9 +21,9 @@
 namespace nuvra {
 namespace {
 
-using testing::run_program;
-using testing::start_program;
-using testing::wait_for_program;
+using test::run_program;
+using test::start_program;
+using test::wait_for_program;
 
 constexpr std::uint32_t kSampleRate = 48000;
 

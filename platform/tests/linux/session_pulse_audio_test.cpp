@@ -20,7 +20,7 @@
 namespace nuvra {
 namespace {
 
-using nuvra::testing::TemporaryFolder;
+using nuvra::test::TemporaryFolder;
 
 // A sound server that takes connections and never answers, as a stopped or hung one does: the
 // kernel completes the connection on the listening socket's backlog, and nothing reads from it.
