@@ -7,6 +7,7 @@
 
 #include "bench/store_bench_files.h"
 #include "core/records/stats_store.h"
+#include "core/storage/file_names.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ const StatsStore& long_history() {
   return store;
 }
 
-std::filesystem::path bench_path() { return nuvra::bench::bench_store_path("stats.json"); }
+std::filesystem::path bench_path() { return nuvra::bench::bench_store_path(nuvra::stats_file_name); }
 
 void report_size(benchmark::State& state) {
   const auto bytes = static_cast<std::int64_t>(nuvra::serialize_stats_store(long_history())->size());

@@ -10,6 +10,7 @@
 #include "core/json/json_fields.h"
 #include "core/json/json_writer.h"
 #include "core/storage/atomic_file_write.h"
+#include "core/storage/file_names.h"
 #include "core/stores/json_store.h"
 
 namespace {
@@ -73,8 +74,8 @@ std::expected<BenchNoteStore, JsonError> deserialize_store(std::string_view text
   return nuvra::read_json_text(text, read_store);
 }
 
-constexpr nuvra::JsonStore<BenchNoteStore> bench_store{"notes", "canvas.json", empty_store, serialize_store,
-                                                       deserialize_store};
+constexpr nuvra::JsonStore<BenchNoteStore> bench_store{"notes", nuvra::notes_file_name, empty_store,
+                                                       serialize_store, deserialize_store};
 
 // About 5 MB of pretty-printed JSON: notes with a few hundred bytes of mixed text each.
 const BenchNoteStore& five_megabyte_store() {
@@ -96,7 +97,7 @@ const BenchNoteStore& five_megabyte_store() {
   return store;
 }
 
-std::filesystem::path bench_path() { return nuvra::bench::bench_store_path("canvas.json"); }
+std::filesystem::path bench_path() { return nuvra::bench::bench_store_path(nuvra::notes_file_name); }
 
 void report_size(benchmark::State& state) {
   const auto bytes = static_cast<std::int64_t>(serialize_store(five_megabyte_store())->size());

@@ -10,9 +10,10 @@
 #include <system_error>
 #include <vector>
 
-#include "app/diagnostics/diagnostics_folder.h"
 #include "app/diagnostics/report_service.h"
 #include "core/runtime/log_line.h"
+#include "core/storage/data_folder.h"
+#include "core/storage/file_names.h"
 #include "core/text/utf8.h"
 
 namespace nuvra {
@@ -98,7 +99,8 @@ void crash_report_upload(bool send, const std::filesystem::path& pending_folder,
 }
 
 void crash_report_upload(bool send) {
-  crash_report_upload(send, pending_reports_dir(), report_service_base_url(), HttpClientOptions{}, stderr);
+  crash_report_upload(send, pending_reports_dir(user_data_dir()), report_service_base_url(),
+                      HttpClientOptions{}, stderr);
 }
 
 }  // namespace nuvra

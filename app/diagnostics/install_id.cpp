@@ -6,19 +6,17 @@
 #include <array>
 #include <system_error>
 
-#include "app/diagnostics/diagnostics_folder.h"
 #include "core/crypto/bytes.h"
 #include "core/crypto/sip_hash.h"
 #include "core/storage/atomic_file_write.h"
 #include "core/storage/data_folder.h"
+#include "core/storage/file_names.h"
 #include "core/storage/file_operations.h"
 #include "core/text/utf8.h"
 #include "core/text/white_space_text.h"
 
 namespace nuvra {
 namespace {
-
-constexpr std::string_view install_id_file_name = "install_id";
 
 // Seconds from 1601-01-01 to 1970-01-01, and 100-ns intervals per second.
 constexpr std::int64_t seconds_from_1601_to_1970 = 11'644'473'600;

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/diagnostics/diagnostics_folder.h"
 #include "core/crypto/bytes.h"
 #include "core/storage/atomic_file_write.h"
+#include "core/storage/data_folder.h"
+#include "core/storage/file_names.h"
 #include "core/storage/file_operations.h"
 
 namespace nuvra {
@@ -43,7 +44,7 @@ void save_pending_crash_report(const DiagnosticReport& report, const std::filesy
 }
 
 void save_pending_crash_report(const DiagnosticReport& report) {
-  save_pending_crash_report(report, pending_reports_dir());
+  save_pending_crash_report(report, pending_reports_dir(user_data_dir()));
 }
 
 }  // namespace nuvra

@@ -4,6 +4,7 @@
 
 #include "core/local_model/model_catalogue.h"
 #include "core/storage/data_folder.h"
+#include "core/storage/file_names.h"
 
 namespace nuvra {
 

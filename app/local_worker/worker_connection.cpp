@@ -9,6 +9,7 @@
 #include "app/local_worker/worker_executable.h"
 #include "core/local_model/worker_protocol.h"
 #include "core/runtime/log_line.h"
+#include "core/storage/file_names.h"
 #include "core/text/utf8.h"
 
 namespace nuvra {
@@ -38,7 +39,7 @@ std::optional<WorkerConnection> start_local_worker(ProcessLauncher& launcher, co
     return std::nullopt;
   }
   auto launched = launcher.launch(
-      ProcessLaunch{*executable, {plan.model_path.string()}, plan.data_folder / "llm-worker.log"});
+      ProcessLaunch{*executable, {plan.model_path.string()}, worker_log_path(plan.data_folder)});
   if (!launched) {
     write_log_line(stderr, fmt::format("[kovi] local LLM worker failed to start: {}", launched.error()));
     return std::nullopt;

@@ -10,6 +10,7 @@
 #include "app/diagnostics/engine_log.h"
 #include "app/local_worker/worker_warm_up.h"
 #include "core/runtime/thread_spawn.h"
+#include "core/storage/file_names.h"
 #include "core/time/elapsed_time.h"
 #include "platform/periodic_loop.h"
 

@@ -12,6 +12,7 @@
 #include "core/crypto/sha256_digest.h"
 #include "core/runtime/log_line.h"
 #include "core/runtime/thread_spawn.h"
+#include "core/storage/file_names.h"
 
 namespace nuvra {
 namespace {
@@ -308,7 +309,7 @@ ModelDownloader::ShippedCopy ModelDownloader::install_shipped_copy(const ModelCa
                     row.file_name, folder.error()));
     return ShippedCopy::Unavailable;
   }
-  const std::filesystem::path shipped = *folder / "models" / row.file_name;
+  const std::filesystem::path shipped = models_folder(*folder) / row.file_name;
   if (!path_exists(shipped)) {
     log(fmt::format("[kovi] downloader: no bundled {} at {} — falling back to network", row.file_name,
                     shipped.string()));

@@ -7,11 +7,9 @@
 #include <string_view>
 
 #include "core/documents/document_store.h"
+#include "core/storage/file_names.h"
 
 namespace nuvra {
-
-// The data folder's folder of stored documents.
-inline constexpr std::string_view documents_folder_name = "documents";
 
 // pdf is a PDF; png, jpg, jpeg, heic, heif and webp are images; compared in ASCII letter case.
 // Anything else, the empty extension included, is no document.

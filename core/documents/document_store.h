@@ -10,6 +10,7 @@
 #include "core/json/json_enum.h"
 #include "core/json/json_error.h"
 #include "core/json/json_node.h"
+#include "core/storage/file_names.h"
 #include "core/storage/storage_format.h"
 #include "core/stores/json_store.h"
 #include "core/stores/store_error.h"
@@ -54,7 +55,7 @@ std::expected<DocumentEntry, JsonError> deserialize_document_entry(const JsonNod
 // Exactly "pdf" or "image".
 std::expected<DocumentKind, JsonError> deserialize_document_kind(const JsonNode& node);
 
-inline constexpr JsonStore<DocumentStore> documents_store{"documents", "documents.json",
+inline constexpr JsonStore<DocumentStore> documents_store{"documents", documents_file_name,
                                                           default_document_store, serialize_documents_store,
                                                           deserialize_documents_store};
 

@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/storage/file_names.h"
+
 namespace nuvra {
 
 // The names of long recordings' audio files in the recordings folder of the data folder, and what
 // names them everywhere else.
-
-// The folder of the recording files, inside the data folder.
-inline constexpr std::string_view recordings_folder_name = "recordings";
 
 // "recording-" + one or more ASCII digits + ".wav", nothing else: the files the program makes (the
 // digits are the start time in Unix seconds). Such a name is always one plain path component.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/json/json_error.h"
+#include "core/storage/file_names.h"
 #include "core/storage/storage_format.h"
 #include "core/stores/json_store.h"
 #include "core/stores/store_error.h"
@@ -52,7 +53,7 @@ std::expected<std::string, JsonError> serialize_recording_store(const RecordingS
 std::expected<RecordingStore, JsonError> deserialize_recording_store(std::string_view text);
 
 inline constexpr JsonStore<RecordingStore> recordings_store{
-    "recordings", "recordings.json", default_recording_store, serialize_recording_store,
+    "recordings", recordings_file_name, default_recording_store, serialize_recording_store,
     deserialize_recording_store};
 
 // Never fails (json_store.h). `path` is the full path of "recordings.json".

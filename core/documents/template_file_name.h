@@ -7,11 +7,9 @@
 #include <string_view>
 
 #include "core/documents/template_store.h"
+#include "core/storage/file_names.h"
 
 namespace nuvra {
-
-// The data folder's folder of stored templates.
-inline constexpr std::string_view templates_folder_name = "templates";
 
 // docx is a Word template, txt a text one; compared in ASCII letter case. Anything else, the empty
 // extension included, is no template.

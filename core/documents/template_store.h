@@ -11,6 +11,7 @@
 
 #include "core/json/json_enum.h"
 #include "core/json/json_error.h"
+#include "core/storage/file_names.h"
 #include "core/storage/storage_format.h"
 #include "core/stores/json_store.h"
 #include "core/stores/store_error.h"
@@ -64,7 +65,7 @@ std::expected<std::string, JsonError> serialize_templates_store(const TemplateSt
 // keeps its last value. One bad entry fails the whole store.
 std::expected<TemplateStore, JsonError> deserialize_templates_store(std::string_view text);
 
-inline constexpr JsonStore<TemplateStore> templates_store{"templates", "templates.json",
+inline constexpr JsonStore<TemplateStore> templates_store{"templates", templates_file_name,
                                                           default_template_store, serialize_templates_store,
                                                           deserialize_templates_store};
 

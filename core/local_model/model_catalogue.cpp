@@ -47,14 +47,4 @@ ModelKind asr_model_kind(AsrModel model) {
   return model == AsrModel::Base ? ModelKind::AsrBase : ModelKind::AsrSmall;
 }
 
-std::filesystem::path models_folder(const std::filesystem::path& data_folder) {
-  return data_folder / "models";
-}
-
-std::filesystem::path partial_model_path(const std::filesystem::path& installed_path) {
-  auto partial = installed_path;
-  partial += ".part";
-  return partial;
-}
-
 }  // namespace nuvra

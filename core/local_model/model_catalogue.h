@@ -40,9 +40,4 @@ const ModelCatalogueEntry& model_catalogue_entry(const ModelCatalogue& catalogue
 // The speech model row that the asr_model setting names.
 ModelKind asr_model_kind(AsrModel model);
 
-// "models" in the data folder; an installed model is models_folder / file_name, and a download in
-// progress is written next to it under file_name + ".part".
-std::filesystem::path models_folder(const std::filesystem::path& data_folder);
-std::filesystem::path partial_model_path(const std::filesystem::path& installed_path);
-
 }  // namespace nuvra

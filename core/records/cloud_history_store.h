@@ -11,6 +11,7 @@
 
 #include "core/json/json_error.h"
 #include "core/records/settings.h"
+#include "core/storage/file_names.h"
 #include "core/stores/json_store.h"
 #include "core/stores/store_error.h"
 
@@ -57,7 +58,7 @@ std::expected<std::string, JsonError> serialize_cloud_history_store(const CloudH
 std::expected<CloudHistoryStore, JsonError> deserialize_cloud_history_store(std::string_view text);
 
 inline constexpr JsonStore<CloudHistoryStore> cloud_history_store{
-    "cloud_history", "cloud_history.json", default_cloud_history_store, serialize_cloud_history_store,
+    "cloud_history", cloud_history_file_name, default_cloud_history_store, serialize_cloud_history_store,
     deserialize_cloud_history_store};
 
 // Never fails (json_store.h). `path` is the full path of "cloud_history.json".

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/json/json_error.h"
+#include "core/storage/file_names.h"
 #include "core/stores/json_store.h"
 #include "core/stores/store_error.h"
 
@@ -38,7 +39,7 @@ std::expected<std::string, JsonError> serialize_contact_store(const ContactStore
 // `entries` and every contact's `name` are required; a null or absent email or phone reads as none.
 std::expected<ContactStore, JsonError> deserialize_contact_store(std::string_view text);
 
-inline constexpr JsonStore<ContactStore> contacts_store{"contacts", "contacts.json", default_contact_store,
+inline constexpr JsonStore<ContactStore> contacts_store{"contacts", contacts_file_name, default_contact_store,
                                                         serialize_contact_store, deserialize_contact_store};
 
 // Never fails (json_store.h). `path` is the full path of "contacts.json".

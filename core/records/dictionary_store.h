@@ -9,6 +9,7 @@
 
 #include "core/json/json_enum.h"
 #include "core/json/json_error.h"
+#include "core/storage/file_names.h"
 #include "core/stores/json_store.h"
 #include "core/stores/store_error.h"
 
@@ -44,7 +45,7 @@ std::expected<std::string, JsonError> serialize_dictionary_store(const Dictionar
 std::expected<DictionaryStore, JsonError> deserialize_dictionary_store(std::string_view text);
 
 inline constexpr JsonStore<DictionaryStore> dictionary_store{
-    "dictionary", "dictionary.json", default_dictionary_store, serialize_dictionary_store,
+    "dictionary", dictionary_file_name, default_dictionary_store, serialize_dictionary_store,
     deserialize_dictionary_store};
 
 // Never fails (json_store.h). `path` is the full path of "dictionary.json".

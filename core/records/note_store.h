@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/json/json_error.h"
+#include "core/storage/file_names.h"
 #include "core/stores/json_store.h"
 #include "core/stores/store_error.h"
 
@@ -44,7 +45,7 @@ std::expected<std::string, JsonError> serialize_note_store(const NoteStore& stor
 // "updated_ts"; "title" defaults to empty (null refused) and "tag" to none (null allowed).
 std::expected<NoteStore, JsonError> deserialize_note_store(std::string_view text);
 
-inline constexpr JsonStore<NoteStore> notes_store{"notes", "canvas.json", default_note_store,
+inline constexpr JsonStore<NoteStore> notes_store{"notes", notes_file_name, default_note_store,
                                                   serialize_note_store, deserialize_note_store};
 
 // Never fails (json_store.h). `path` is the full path of "canvas.json".

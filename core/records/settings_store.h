@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/records/settings.h"
+#include "core/storage/file_names.h"
 #include "core/stores/json_store.h"
 #include "core/stores/store_error.h"
 #include "core/stores/store_handle.h"
@@ -12,7 +13,7 @@
 namespace nuvra {
 
 // "settings.json", sealed under the store name "settings".
-inline constexpr JsonStore<Settings> settings_store{"settings", "settings.json", default_settings,
+inline constexpr JsonStore<Settings> settings_store{"settings", settings_file_name, default_settings,
                                                     serialize_settings, deserialize_settings};
 
 // Never fails: a missing, locked or unreadable file gives the defaults (json_store.h). `path` is the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/json/json_error.h"
+#include "core/storage/file_names.h"
 #include "core/stores/json_store.h"
 #include "core/stores/store_error.h"
 #include "core/stores/store_handle.h"
@@ -36,7 +37,7 @@ std::expected<std::string, JsonError> serialize_snippet_store(const SnippetStore
 // `entries` and both keys of every snippet are required; neither takes null.
 std::expected<SnippetStore, JsonError> deserialize_snippet_store(std::string_view text);
 
-inline constexpr JsonStore<SnippetStore> snippets_store{"snippets", "snippets.json", default_snippet_store,
+inline constexpr JsonStore<SnippetStore> snippets_store{"snippets", snippets_file_name, default_snippet_store,
                                                         serialize_snippet_store, deserialize_snippet_store};
 
 // Never fails (json_store.h). `path` is the full path of "snippets.json".

@@ -10,6 +10,7 @@
 
 #include "core/grammar/voice_command.h"
 #include "core/json/json_error.h"
+#include "core/storage/file_names.h"
 #include "core/stores/json_store.h"
 #include "core/stores/store_error.h"
 #include "core/stores/store_handle.h"
@@ -73,7 +74,7 @@ std::expected<StatsStore, JsonError> deserialize_stats_store(std::string_view te
 // decides it and words the error.
 std::expected<StatsStore, JsonError> deserialize_stats_store_document(std::string_view text);
 
-inline constexpr JsonStore<StatsStore> stats_store{"stats", "stats.json", default_stats_store,
+inline constexpr JsonStore<StatsStore> stats_store{"stats", stats_file_name, default_stats_store,
                                                    serialize_stats_store, deserialize_stats_store};
 
 // Gives every session tag the written form of the first session, in stored order, whose tag folds to

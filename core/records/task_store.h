@@ -11,6 +11,7 @@
 
 #include "core/json/json_enum.h"
 #include "core/json/json_error.h"
+#include "core/storage/file_names.h"
 #include "core/stores/json_store.h"
 #include "core/stores/store_error.h"
 #include "core/stores/store_handle.h"
@@ -60,7 +61,7 @@ std::expected<std::string, JsonError> serialize_task_store(const TaskStore& stor
 // (null allowed). "recurrence" is exactly "daily" or "weekly".
 std::expected<TaskStore, JsonError> deserialize_task_store(std::string_view text);
 
-inline constexpr JsonStore<TaskStore> tasks_store{"tasks", "todos.json", default_task_store,
+inline constexpr JsonStore<TaskStore> tasks_store{"tasks", tasks_file_name, default_task_store,
                                                   serialize_task_store, deserialize_task_store};
 
 // Never fails (json_store.h). `path` is the full path of "todos.json".

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/json/json_error.h"
+#include "core/storage/file_names.h"
 #include "core/stores/json_store.h"
 #include "core/stores/store_error.h"
 
@@ -29,7 +30,7 @@ std::expected<std::string, JsonError> serialize_usage_insights_state(const Usage
 std::expected<UsageInsightsState, JsonError> deserialize_usage_insights_state(std::string_view text);
 
 inline constexpr JsonStore<UsageInsightsState> usage_insights_store{
-    "usage_insights", "usage_insights.json", default_usage_insights_state, serialize_usage_insights_state,
+    "usage_insights", usage_insights_file_name, default_usage_insights_state, serialize_usage_insights_state,
     deserialize_usage_insights_state};
 
 // Never fails (json_store.h). `path` is the full path of "usage_insights.json".

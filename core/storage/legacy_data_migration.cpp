@@ -1,5 +1,6 @@
 #include "core/storage/legacy_data_migration.h"
 #include "core/runtime/log_line.h"
+#include "core/storage/file_names.h"
 #include "core/text/ascii_case.h"
 
 #include <fmt/format.h>
@@ -16,10 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view settings_file_name = "settings.json";
-
 // Program files of earlier versions and downloaded models (downloaded again where needed).
-constexpr std::array<std::string_view, 5> names_never_migrated = {"bin", "models", "nuvra.exe",
+constexpr std::array<std::string_view, 5> names_never_migrated = {"bin", models_folder_name, "nuvra.exe",
                                                                   "uninstall.exe", "nuvra-app.exe"};
 
 bool is_never_migrated(std::string_view name) {

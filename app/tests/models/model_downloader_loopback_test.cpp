@@ -17,6 +17,7 @@
 #include "app/tests/net/loopback_http_server.h"
 #include "app/tests/support/captured_log.h"
 #include "core/json/strict_json.h"
+#include "core/storage/file_names.h"
 #include "core/tests/storage/failing_file_operations.h"
 #include "core/tests/support/temporary_folder.h"
 #include "platform/fake/fake_clock.h"

@@ -1,4 +1,5 @@
 #include "core/local_model/model_catalogue.h"
+#include "core/storage/file_names.h"
 
 #include <gtest/gtest.h>
 
