@@ -36,7 +36,7 @@ class CaptureControl {
   // Owner side. Waits at most `deadline` for the start report; the thread's end without one answers
   // `exited_text`. On failure or time-out the stop is requested, so a thread that opens the device
   // late releases it at once.
-  StartReport await_start(std::chrono::milliseconds deadline, const std::string& exited_text);
+  [[nodiscard]] StartReport await_start(std::chrono::milliseconds deadline, const std::string& exited_text);
   void request_stop();
   // Blocks, without a deadline, until the stream is closed or the thread has ended.
   void await_stream_closed();

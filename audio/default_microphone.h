@@ -18,12 +18,12 @@ struct DefaultMicrophone {
 
 // Fails with "no default input device" (followed by ": " and the reason when the system could not be
 // asked at all) or "no default input config: " and the layer's text.
-std::expected<DefaultMicrophone, std::string> find_default_microphone(AudioInput& input);
+[[nodiscard]] std::expected<DefaultMicrophone, std::string> find_default_microphone(AudioInput& input);
 
 // The rest of the opening: the configuration must be 32-bit float ("unsupported sample format I16"),
 // then the stream is built ("failed to build input stream: ...") and started ("failed to start
 // stream: ...", the stream released).
-std::expected<std::unique_ptr<InputStream>, std::string> start_microphone_stream(
+[[nodiscard]] std::expected<std::unique_ptr<InputStream>, std::string> start_microphone_stream(
     const DefaultMicrophone& microphone, InputDataCallback on_data, InputErrorCallback on_error);
 
 struct OpenMicrophone {
@@ -33,8 +33,8 @@ struct OpenMicrophone {
 };
 
 // Both halves in one: a started stream of the default microphone, or the first failure's text.
-std::expected<OpenMicrophone, std::string> open_default_microphone(AudioInput& input,
-                                                                   InputDataCallback on_data,
-                                                                   InputErrorCallback on_error);
+[[nodiscard]] std::expected<OpenMicrophone, std::string> open_default_microphone(AudioInput& input,
+                                                                                 InputDataCallback on_data,
+                                                                                 InputErrorCallback on_error);
 
 }  // namespace nuvra

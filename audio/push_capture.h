@@ -64,7 +64,7 @@ class CaptureHandle {
 // ("kovi://audio/waveform"). Fails with the opening's text, with "capture thread exited before
 // starting", or, when the microphone has not started within `start_deadline`, with a "no default
 // input device: ..." text (logged).
-std::expected<CaptureHandle, std::string> start_push_capture(
+[[nodiscard]] std::expected<CaptureHandle, std::string> start_push_capture(
     const CaptureServices& services, std::chrono::milliseconds start_deadline = capture_start_deadline);
 
 // Stops the capture, waits for its thread and answers every sample it kept; nothing when the thread

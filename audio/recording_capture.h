@@ -57,7 +57,7 @@ struct RecordingCaptureStart {
 // or a "no default input device: ..." text when the microphone has not started within
 // `start_deadline` (logged); a microphone that answers after that leaves the file and the buffer
 // alone. A stream that fails to start leaves an empty WAV file behind.
-std::expected<RecordingCaptureStart, std::string> start_recording_capture(
+[[nodiscard]] std::expected<RecordingCaptureStart, std::string> start_recording_capture(
     const CaptureServices& services, const std::filesystem::path& wav_path, SharedCaptureBuffer buffer,
     std::chrono::milliseconds start_deadline = capture_start_deadline);
 

@@ -71,7 +71,7 @@ class FileOutput final : public WavOutput {
     if (file_) std::fclose(file_);
   }
 
-  std::expected<void, std::string> append(ByteView bytes) override {
+  [[nodiscard]] std::expected<void, std::string> append(ByteView bytes) override {
     // Seeking flushes the stream's buffer, so appends seek only after an overwrite moved away.
     if (!at_end_) {
       if (std::fseek(file_, 0, SEEK_END) != 0) return std::unexpected(system_error_text(errno));
@@ -80,14 +80,14 @@ class FileOutput final : public WavOutput {
     return write(bytes);
   }
 
-  std::expected<void, std::string> overwrite(std::uint64_t offset, ByteView bytes) override {
+  [[nodiscard]] std::expected<void, std::string> overwrite(std::uint64_t offset, ByteView bytes) override {
     at_end_ = false;
     if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0)
       return std::unexpected(system_error_text(errno));
     return write(bytes);
   }
 
-  std::expected<void, std::string> close() override {
+  [[nodiscard]] std::expected<void, std::string> close() override {
     std::FILE* file = std::exchange(file_, nullptr);
     errno = 0;
     if (std::fclose(file) != 0) return std::unexpected(system_error_text(errno ? errno : EIO));
@@ -95,7 +95,7 @@ class FileOutput final : public WavOutput {
   }
 
  private:
-  std::expected<void, std::string> write(ByteView bytes) {
+  [[nodiscard]] std::expected<void, std::string> write(ByteView bytes) {
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
       return std::unexpected(system_error_text(errno ? errno : EIO));

@@ -17,15 +17,15 @@ class WavOutput {
  public:
   virtual ~WavOutput() = default;
   // Appends all of `bytes` at the end, or fails.
-  virtual std::expected<void, std::string> append(ByteView bytes) = 0;
+  [[nodiscard]] virtual std::expected<void, std::string> append(ByteView bytes) = 0;
   // Replaces bytes already appended, starting at `offset`: the header's sizes at the end.
-  virtual std::expected<void, std::string> overwrite(std::uint64_t offset, ByteView bytes) = 0;
+  [[nodiscard]] virtual std::expected<void, std::string> overwrite(std::uint64_t offset, ByteView bytes) = 0;
   // Writes out whatever is buffered and releases the file.
-  virtual std::expected<void, std::string> close() = 0;
+  [[nodiscard]] virtual std::expected<void, std::string> close() = 0;
 };
 
 // Creates (or empties) the file at `path` for writing; the error text is the system's.
-std::expected<std::unique_ptr<WavOutput>, std::string> create_wav_output_file(
+[[nodiscard]] std::expected<std::unique_ptr<WavOutput>, std::string> create_wav_output_file(
     const std::filesystem::path& path);
 
 // The header of a mono IEEE-float file: RIFF, a WAVE_FORMAT_IEEE_FLOAT "fmt " chunk, "fact" and the
@@ -60,7 +60,7 @@ class WavWriter {
   // Completes the header and closes the output. Answers the first failure of the writer's life
   // (creating the header, writing samples, completing the header, closing), if any. Later calls
   // do nothing and answer success.
-  std::expected<void, std::string> finish();
+  [[nodiscard]] std::expected<void, std::string> finish();
 
   std::uint64_t samples_written() const { return data_bytes_ / 4; }
   bool size_limit_reached() const { return size_limit_reached_; }
@@ -77,7 +77,7 @@ class WavWriter {
 };
 
 // Creates the file at `path` and writes its header. Fails with "failed to create {path}: {error}".
-std::expected<WavWriter, std::string> create_wav_file(const std::filesystem::path& path,
-                                                      std::uint32_t sample_rate);
+[[nodiscard]] std::expected<WavWriter, std::string> create_wav_file(const std::filesystem::path& path,
+                                                                    std::uint32_t sample_rate);
 
 }  // namespace nuvra

@@ -34,7 +34,7 @@ struct BenchNoteStore {
 
 BenchNoteStore empty_store() { return {}; }
 
-std::expected<std::string, JsonError> serialize_store(const BenchNoteStore& store) {
+[[nodiscard]] std::expected<std::string, JsonError> serialize_store(const BenchNoteStore& store) {
   nlohmann::ordered_json notes = nlohmann::ordered_json::array();
   for (const BenchNote& note : store.notes) {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
@@ -51,7 +51,7 @@ std::expected<std::string, JsonError> serialize_store(const BenchNoteStore& stor
   return nuvra::write_json_pretty(json);
 }
 
-std::expected<BenchNote, JsonError> read_note(const JsonNode& node) {
+[[nodiscard]] std::expected<BenchNote, JsonError> read_note(const JsonNode& node) {
   JsonRecordReader fields(node);
   BenchNote note;
   note.id = fields.required("id", nuvra::read_u64);
@@ -63,14 +63,14 @@ std::expected<BenchNote, JsonError> read_note(const JsonNode& node) {
   return fields.finish(std::move(note));
 }
 
-std::expected<BenchNoteStore, JsonError> read_store(const JsonNode& node) {
+[[nodiscard]] std::expected<BenchNoteStore, JsonError> read_store(const JsonNode& node) {
   JsonRecordReader fields(node);
   BenchNoteStore store;
   store.notes = fields.required("notes", nuvra::read_array_of(read_note));
   return fields.finish(std::move(store));
 }
 
-std::expected<BenchNoteStore, JsonError> deserialize_store(std::string_view text) {
+[[nodiscard]] std::expected<BenchNoteStore, JsonError> deserialize_store(std::string_view text) {
   return nuvra::read_json_text(text, read_store);
 }
 

@@ -44,7 +44,7 @@ class InputStream {
  public:
   virtual ~InputStream() = default;
   // Starts the flow of samples; the error text is the layer's.
-  virtual std::expected<void, std::string> start() = 0;
+  [[nodiscard]] virtual std::expected<void, std::string> start() = 0;
 };
 
 class InputDevice {
@@ -52,10 +52,10 @@ class InputDevice {
   virtual ~InputDevice() = default;
   virtual InputDeviceProperties properties() const = 0;
   // The configuration the device runs at by default; the error text is the layer's.
-  virtual std::expected<InputConfig, std::string> default_input_config() = 0;
+  [[nodiscard]] virtual std::expected<InputConfig, std::string> default_input_config() = 0;
   // A stream of 32-bit float samples with `config`'s channel count and rate, using the layer's
   // default buffer size. Not started yet.
-  virtual std::expected<std::unique_ptr<InputStream>, std::string> build_input_stream(
+  [[nodiscard]] virtual std::expected<std::unique_ptr<InputStream>, std::string> build_input_stream(
       const InputConfig& config, InputDataCallback on_data, InputErrorCallback on_error) = 0;
 };
 
@@ -64,7 +64,7 @@ class AudioInput {
   virtual ~AudioInput() = default;
   // The default input device; null when the system has none. The error text says why the system
   // could not be asked at all (no sound server, no answer from it).
-  virtual std::expected<std::unique_ptr<InputDevice>, std::string> default_input_device() = 0;
+  [[nodiscard]] virtual std::expected<std::unique_ptr<InputDevice>, std::string> default_input_device() = 0;
 };
 
 }  // namespace nuvra

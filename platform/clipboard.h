@@ -29,10 +29,10 @@ class Clipboard {
   virtual ~Clipboard() = default;
 
   // The clipboard's text, UTF-8 (ill-formed input repaired with U+FFFD).
-  virtual std::expected<std::string, ClipboardError> read_text() = 0;
+  [[nodiscard]] virtual std::expected<std::string, ClipboardError> read_text() = 0;
   // Puts `text` on the clipboard. On success returns the change count (below) that this write
   // produced: as long as change_count() still returns it, the clipboard holds exactly this text.
-  virtual std::expected<std::uint64_t, ClipboardError> write_text(std::string_view text) = 0;
+  [[nodiscard]] virtual std::expected<std::uint64_t, ClipboardError> write_text(std::string_view text) = 0;
   // Counts every change of the clipboard's content by any program, this one included, since the
   // object was created (the role of the Windows clipboard sequence number). Changes made before
   // the call are counted by the time it returns.

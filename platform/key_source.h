@@ -33,7 +33,7 @@ class KeySource {
   // with the reason why the keyboard cannot be watched. Every event then reaches `handler`, in order,
   // on a thread of the source's own; the handler must return quickly. Call it once; the watch ends
   // when the source is destroyed, after the handler's last call has returned.
-  virtual std::expected<void, std::string> start(Handler handler) = 0;
+  [[nodiscard]] virtual std::expected<void, std::string> start(Handler handler) = 0;
 };
 
 }  // namespace nuvra

@@ -39,12 +39,12 @@ class ChildProcess {
   // Writes the first bytes of `bytes` to the child's standard input, waiting at most `wait_ms` for
   // room in the pipe; answers how many it took (at least one for non-empty bytes). A child that has
   // closed its input fails the write; it never raises a signal in our process.
-  virtual std::expected<std::size_t, PipeError> write_input(std::string_view bytes,
-                                                            std::uint64_t wait_ms) = 0;
+  [[nodiscard]] virtual std::expected<std::size_t, PipeError> write_input(std::string_view bytes,
+                                                                          std::uint64_t wait_ms) = 0;
   // Reads what the child has written to its standard output, at most buffer.size() bytes, waiting
   // at most `wait_ms` for any; 0 means the output has ended.
-  virtual std::expected<std::size_t, PipeError> read_output(std::span<char> buffer,
-                                                            std::uint64_t wait_ms) = 0;
+  [[nodiscard]] virtual std::expected<std::size_t, PipeError> read_output(std::span<char> buffer,
+                                                                          std::uint64_t wait_ms) = 0;
   // How the child ended, once it has; waits at most `wait_ms` for that (0 only looks). Looking never
   // disturbs a running child.
   virtual std::optional<ProcessExit> exit_status(std::uint64_t wait_ms) = 0;
@@ -72,7 +72,7 @@ class ProcessLauncher {
  public:
   virtual ~ProcessLauncher() = default;
   // The error describes why nothing was started; a failed start leaves no process behind.
-  virtual std::expected<LaunchedProcess, std::string> launch(const ProcessLaunch& launch) = 0;
+  [[nodiscard]] virtual std::expected<LaunchedProcess, std::string> launch(const ProcessLaunch& launch) = 0;
 };
 
 // The file of the program that is running now; empty when the system cannot tell. Each platform's

@@ -11,7 +11,7 @@ class Shell {
   virtual ~Shell() = default;
   // Opens the desktop's sound settings, where the user picks and allows the microphone. The error
   // text says why nothing opened (no such program installed, it could not be started).
-  virtual std::expected<void, std::string> open_sound_settings() = 0;
+  [[nodiscard]] virtual std::expected<void, std::string> open_sound_settings() = 0;
 };
 
 }  // namespace nuvra

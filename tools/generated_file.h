@@ -11,7 +11,7 @@ namespace nuvra {
 // renames it over `path` once `write` succeeded; on any failure the temporary file is removed and
 // `path` is left as it was. `write` gets the temporary file's path. No fsync: a generated model lost
 // to a crash is simply generated again.
-std::expected<void, std::string> replace_generated_file(
+[[nodiscard]] std::expected<void, std::string> replace_generated_file(
     const std::filesystem::path& path,
     const std::function<std::expected<void, std::string>(const std::filesystem::path& temporary)>& write);
 

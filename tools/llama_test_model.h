@@ -28,7 +28,7 @@ struct LlamaTestModelOptions {
 // pieces, and the chat tokens "<|im_start|>" and "<|im_end|>", the latter ending generation) and random
 // weights drawn from `seed`: the same options always give the same bytes. The error names the file
 // and what failed.
-std::expected<void, std::string> write_llama_test_model(const std::filesystem::path& path,
-                                                        const LlamaTestModelOptions& options);
+[[nodiscard]] std::expected<void, std::string> write_llama_test_model(const std::filesystem::path& path,
+                                                                      const LlamaTestModelOptions& options);
 
 }  // namespace nuvra

@@ -261,8 +261,9 @@ std::string failure(std::string_view what, const std::filesystem::path& path, in
   return text;
 }
 
-std::expected<void, std::string> write_model_file(std::ofstream& out, const std::filesystem::path& path,
-                                                  const WhisperTestModelOptions& options) {
+[[nodiscard]] std::expected<void, std::string> write_model_file(std::ofstream& out,
+                                                                const std::filesystem::path& path,
+                                                                const WhisperTestModelOptions& options) {
   const WhisperShape shape = shape_of(options.shape);
   ModelFileWriter writer(out, options.seed);
   errno = 0;

@@ -26,7 +26,7 @@ struct WhisperTestModelOptions {
 
 // Writes a whisper model in whisper.cpp's ggml file format with random weights drawn from `seed`:
 // the same options always give the same bytes. The error names the file and what failed.
-std::expected<void, std::string> write_whisper_test_model(const std::filesystem::path& path,
-                                                          const WhisperTestModelOptions& options);
+[[nodiscard]] std::expected<void, std::string> write_whisper_test_model(
+    const std::filesystem::path& path, const WhisperTestModelOptions& options);
 
 }  // namespace nuvra

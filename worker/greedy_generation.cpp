@@ -19,7 +19,8 @@ double milliseconds_between(Clock::time_point start, Clock::time_point end) {
 
 // The token's text with special tokens rendered; most fit 8 bytes, longer ones are asked for again
 // at the size the library names.
-std::expected<std::string, std::string> token_piece(const llama_vocab* vocabulary, llama_token token) {
+[[nodiscard]] std::expected<std::string, std::string> token_piece(const llama_vocab* vocabulary,
+                                                                  llama_token token) {
   std::string piece(8, '\0');
   std::int32_t length = llama_token_to_piece(vocabulary, token, piece.data(), 8, 0, true);
   if (length < 0) {

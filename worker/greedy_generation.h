@@ -23,7 +23,7 @@ struct GeneratedAnswer {
 // negative budget), stopping early at an end-of-generation token, which is not part of the answer.
 // Every answer token is decoded into the context memory, the last one included. Control tokens
 // show as their marker text. The error is the reply text; the partial answer is then discarded.
-std::expected<GeneratedAnswer, std::string> generate_greedy(
+[[nodiscard]] std::expected<GeneratedAnswer, std::string> generate_greedy(
     llama_context* context, TokenBatch& batch, std::int32_t prompt_tokens, std::int32_t max_tokens,
     std::chrono::steady_clock::time_point request_start);
 

@@ -44,54 +44,58 @@ class JsonReader {
 
   // Opening and closing an array or object; nesting deeper than 128 levels is a fault. Call enter
   // before consuming the bracket.
-  JsonResult<void> enter();
+  [[nodiscard]] JsonResult<void> enter();
   void leave() { --depth_; }
 
   // After the opening quote: the string's text with its escapes resolved.
-  JsonResult<std::string> read_string();
+  [[nodiscard]] JsonResult<std::string> read_string();
   // After the sign, if any: an integer, or a float when it has a fraction or an exponent or does
   // not fit 64 bits.
-  JsonResult<JsonNumber> read_number(bool positive);
+  [[nodiscard]] JsonResult<JsonNumber> read_number(bool positive);
   // Reads past one well-formed value of any kind.
-  JsonResult<void> skip_value();
+  [[nodiscard]] JsonResult<void> skip_value();
   // The type fault for the value ahead, which is not of the `expected` kind: "invalid type: <found>,
   // expected <expected>". Scalars are read first, so a malformed one gives its own fault instead.
   JsonFault wrong_type_ahead(std::string_view expected);
 
   // Inside an object: the next key (with its quotes consumed), or none at the closing brace, which
   // is left in place. `first` is true until the first key has been read.
-  JsonResult<std::optional<std::string>> next_key(bool& first);
-  JsonResult<void> expect_colon();
+  [[nodiscard]] JsonResult<std::optional<std::string>> next_key(bool& first);
+  [[nodiscard]] JsonResult<void> expect_colon();
   // Inside an array: whether another element follows; the closing bracket is left in place.
-  JsonResult<bool> next_element(bool& first);
+  [[nodiscard]] JsonResult<bool> next_element(bool& first);
   // Consume the closing bracket of an object or array, or fault on what stands there instead.
-  JsonResult<void> finish_object();
-  JsonResult<void> finish_array();
+  [[nodiscard]] JsonResult<void> finish_object();
+  [[nodiscard]] JsonResult<void> finish_array();
   // Only white space may follow the request.
-  JsonResult<void> finish();
+  [[nodiscard]] JsonResult<void> finish();
 
  private:
   char peek_or_nul() const { return index_ < text_.size() ? text_[index_] : '\0'; }
   // Inside `container` ("a list", "an object"): steps over the comma before any item but the first
   // and answers whether an item follows, which then starts at the next byte; the closing bracket is
   // left in place.
-  JsonResult<bool> next_item(bool& first, char closing, std::string_view container);
-  JsonResult<void> read_escape(std::string& out);
-  JsonResult<void> read_unicode_escape(std::string& out);
-  JsonResult<std::uint16_t> read_hex_escape();
-  JsonResult<void> skip_string();
-  JsonResult<void> skip_escape();
-  JsonResult<void> expect_word(std::string_view rest);
-  JsonResult<JsonNumber> read_integer_tail(bool positive, std::uint64_t significand);
-  JsonResult<double> read_long_integer(bool positive, std::uint64_t significand);
-  JsonResult<double> read_fraction(bool positive, std::uint64_t significand, std::int32_t exponent);
-  JsonResult<double> skip_fraction_overflow(bool positive, std::uint64_t significand, std::int32_t exponent);
-  JsonResult<double> read_exponent(bool positive, std::uint64_t significand, std::int32_t exponent);
-  JsonResult<double> skip_exponent_overflow(bool positive, bool zero_significand, bool positive_exponent);
-  JsonResult<double> scale(bool positive, std::uint64_t significand, std::int32_t exponent);
-  JsonResult<void> skip_number();
-  JsonResult<void> skip_fraction();
-  JsonResult<void> skip_exponent();
+  [[nodiscard]] JsonResult<bool> next_item(bool& first, char closing, std::string_view container);
+  [[nodiscard]] JsonResult<void> read_escape(std::string& out);
+  [[nodiscard]] JsonResult<void> read_unicode_escape(std::string& out);
+  [[nodiscard]] JsonResult<std::uint16_t> read_hex_escape();
+  [[nodiscard]] JsonResult<void> skip_string();
+  [[nodiscard]] JsonResult<void> skip_escape();
+  [[nodiscard]] JsonResult<void> expect_word(std::string_view rest);
+  [[nodiscard]] JsonResult<JsonNumber> read_integer_tail(bool positive, std::uint64_t significand);
+  [[nodiscard]] JsonResult<double> read_long_integer(bool positive, std::uint64_t significand);
+  [[nodiscard]] JsonResult<double> read_fraction(bool positive, std::uint64_t significand,
+                                                 std::int32_t exponent);
+  [[nodiscard]] JsonResult<double> skip_fraction_overflow(bool positive, std::uint64_t significand,
+                                                          std::int32_t exponent);
+  [[nodiscard]] JsonResult<double> read_exponent(bool positive, std::uint64_t significand,
+                                                 std::int32_t exponent);
+  [[nodiscard]] JsonResult<double> skip_exponent_overflow(bool positive, bool zero_significand,
+                                                          bool positive_exponent);
+  [[nodiscard]] JsonResult<double> scale(bool positive, std::uint64_t significand, std::int32_t exponent);
+  [[nodiscard]] JsonResult<void> skip_number();
+  [[nodiscard]] JsonResult<void> skip_fraction();
+  [[nodiscard]] JsonResult<void> skip_exponent();
 
   std::string_view text_;
   std::size_t index_ = 0;

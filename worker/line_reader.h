@@ -15,7 +15,7 @@ class LineReader {
   // The next line with its line feed (a last line without one as it is), or none at the end of
   // input. A read error or a line that is not well-formed UTF-8 is an error: the protocol has no
   // way to answer such a line.
-  std::expected<std::optional<std::string>, std::string> next_line();
+  [[nodiscard]] std::expected<std::optional<std::string>, std::string> next_line();
 
  private:
   int fd_;

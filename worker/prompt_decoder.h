@@ -27,7 +27,9 @@ struct DecodedPrompt {
 // memory lacks, leaving the logits of the prompt's last token for generation. The error is the
 // reply text. On success the state records this prompt's prefix; its `valid` flag is settled when
 // the request ends (the caller sets it to `has_prefix`, whatever generation did).
-std::expected<DecodedPrompt, std::string> decode_prompt(llama_context* context, const ChatPrompt& prompt,
-                                                        PrefixCacheState& cache, TokenBatch& batch);
+[[nodiscard]] std::expected<DecodedPrompt, std::string> decode_prompt(llama_context* context,
+                                                                      const ChatPrompt& prompt,
+                                                                      PrefixCacheState& cache,
+                                                                      TokenBatch& batch);
 
 }  // namespace nuvra

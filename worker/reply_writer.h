@@ -16,7 +16,7 @@ std::string format_reply(std::string_view text, const std::optional<std::string>
 
 // Writes the line and flushes it, so the client gets each reply the moment it is complete. The
 // error describes a failed write or flush.
-std::expected<void, std::string> write_reply(std::FILE* output, std::string_view text,
-                                             const std::optional<std::string>& error);
+[[nodiscard]] std::expected<void, std::string> write_reply(std::FILE* output, std::string_view text,
+                                                           const std::optional<std::string>& error);
 
 }  // namespace nuvra

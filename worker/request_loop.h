@@ -11,7 +11,7 @@ namespace nuvra {
 
 // Answers request lines one at a time, each with one reply line on `output`, until the input ends.
 // Blank lines get no reply and are not counted. Only failures of the input or output end it early.
-std::expected<void, FatalError> serve_requests(LineReader& input, std::FILE* output, std::FILE* log,
-                                               WorkerSession& session);
+[[nodiscard]] std::expected<void, FatalError> serve_requests(LineReader& input, std::FILE* output,
+                                                             std::FILE* log, WorkerSession& session);
 
 }  // namespace nuvra

@@ -35,7 +35,7 @@ class RequestParser {
  public:
   explicit RequestParser(std::string_view text) : json_(text) {}
 
-  JsonResult<WorkerRequest> read() {
+  [[nodiscard]] JsonResult<WorkerRequest> read() {
     auto request = read_record<WorkerRequest>(
         "struct Request", [this] { return request_in_order(); }, [this] { return request_by_key(); });
     if (!request) return request;
@@ -47,7 +47,7 @@ class RequestParser {
   // A record given as an array of its values or as an object. The closing bracket is read even
   // when the record itself failed: a fault without a column then takes the column after it.
   template <typename T, typename InOrder, typename ByKey>
-  JsonResult<T> read_record(std::string_view expected, InOrder in_order, ByKey by_key) {
+  [[nodiscard]] JsonResult<T> read_record(std::string_view expected, InOrder in_order, ByKey by_key) {
     const auto ahead = json_.skip_white_space();
     if (!ahead) return std::unexpected(json_.fault_ahead("EOF while parsing a value"));
     if (*ahead != '[' && *ahead != '{') return std::unexpected(json_.wrong_type_ahead(expected));
@@ -61,7 +61,7 @@ class RequestParser {
     return record;
   }
 
-  JsonResult<WorkerRequest> request_in_order() {
+  [[nodiscard]] JsonResult<WorkerRequest> request_in_order() {
     WorkerRequest request;
     bool first = true;
     // Missing trailing values keep their defaults.
@@ -74,7 +74,7 @@ class RequestParser {
     return request;
   }
 
-  JsonResult<WorkerRequest> request_by_key() {
+  [[nodiscard]] JsonResult<WorkerRequest> request_by_key() {
     WorkerRequest request;
     std::array<bool, request_fields.size()> seen{};
     bool first = true;
@@ -91,20 +91,20 @@ class RequestParser {
     }
   }
 
-  JsonResult<void> read_request_field(std::size_t field, WorkerRequest& request) {
+  [[nodiscard]] JsonResult<void> read_request_field(std::size_t field, WorkerRequest& request) {
     if (field == 0) return assign(request.messages, read_messages());
     if (field == 3) return assign(request.max_tokens, read_i32());
     return assign(field == 1 ? request.system : field == 2 ? request.user : request.purpose, read_string());
   }
 
   template <typename T>
-  static JsonResult<void> assign(T& target, JsonResult<T> value) {
+  [[nodiscard]] static JsonResult<void> assign(T& target, JsonResult<T> value) {
     if (!value) return std::unexpected(std::move(value.error()));
     target = std::move(*value);
     return {};
   }
 
-  JsonResult<std::vector<ChatMessage>> read_messages() {
+  [[nodiscard]] JsonResult<std::vector<ChatMessage>> read_messages() {
     const auto ahead = json_.skip_white_space();
     if (!ahead) return std::unexpected(json_.fault_ahead("EOF while parsing a value"));
     if (*ahead != '[') return std::unexpected(json_.wrong_type_ahead("a sequence"));
@@ -134,7 +134,7 @@ class RequestParser {
     return messages;
   }
 
-  JsonResult<ChatMessage> message_in_order() {
+  [[nodiscard]] JsonResult<ChatMessage> message_in_order() {
     ChatMessage message;
     bool first = true;
     for (std::size_t field = 0; field < message_fields.size(); ++field) {
@@ -152,7 +152,7 @@ class RequestParser {
     return message;
   }
 
-  JsonResult<ChatMessage> message_by_key() {
+  [[nodiscard]] JsonResult<ChatMessage> message_by_key() {
     ChatMessage message;
     std::array<bool, message_fields.size()> seen{};
     bool first = true;
@@ -176,7 +176,7 @@ class RequestParser {
     return message;
   }
 
-  JsonResult<std::string> read_string() {
+  [[nodiscard]] JsonResult<std::string> read_string() {
     const auto ahead = json_.skip_white_space();
     if (!ahead) return std::unexpected(json_.fault_ahead("EOF while parsing a value"));
     if (*ahead != '"') return std::unexpected(json_.wrong_type_ahead("a string"));
@@ -186,7 +186,7 @@ class RequestParser {
 
   // A signed 32-bit integer literal; a fraction or an exponent makes it a float, which is a type
   // fault, and an integer outside the range a value fault.
-  JsonResult<std::int32_t> read_i32() {
+  [[nodiscard]] JsonResult<std::int32_t> read_i32() {
     const auto ahead = json_.skip_white_space();
     if (!ahead) return std::unexpected(json_.fault_ahead("EOF while parsing a value"));
     if (*ahead != '-' && (*ahead < '0' || *ahead > '9'))

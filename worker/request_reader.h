@@ -13,6 +13,6 @@ namespace nuvra {
 // A fault gives "bad request: <what> at line 1 column <n>", n counting bytes from 1 at the line's
 // first character; the wording and column of every fault are part of the protocol the desktop
 // program logs and tests against.
-std::expected<WorkerRequest, std::string> read_worker_request(std::string_view line);
+[[nodiscard]] std::expected<WorkerRequest, std::string> read_worker_request(std::string_view line);
 
 }  // namespace nuvra

@@ -13,8 +13,8 @@ namespace nuvra {
 // Answers one parsed request: prompt assembly, prefix reuse and prompt decoding, then greedy
 // generation. On success it writes the timing line to `log` and gives the reply text; a failure
 // gives the error reply's text. Either way the worker serves on.
-std::expected<std::string, std::string> run_request(WorkerSession& session, const WorkerRequest& request,
-                                                    std::chrono::steady_clock::time_point request_start,
-                                                    std::FILE* log);
+[[nodiscard]] std::expected<std::string, std::string> run_request(
+    WorkerSession& session, const WorkerRequest& request, std::chrono::steady_clock::time_point request_start,
+    std::FILE* log);
 
 }  // namespace nuvra

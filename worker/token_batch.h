@@ -27,7 +27,7 @@ class TokenBatch {
   // Decodes the tokens into the context memory, in slices of at most the context's n_batch tokens
   // (the library stops the process on a larger call). The error is the reply text for a failed
   // decode; slices decoded before it stay in the memory.
-  std::expected<void, std::string> decode(llama_context* context);
+  [[nodiscard]] std::expected<void, std::string> decode(llama_context* context);
 
  private:
   llama_batch batch_;

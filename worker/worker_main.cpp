@@ -39,7 +39,7 @@ struct LlamaBackend {
 
 // Start-up and the request loop. Everything it created is released when it returns, before a
 // fatal error is reported, so the report is the last thing the worker writes.
-std::expected<void, FatalError> start_and_serve(int argc, char** argv) {
+[[nodiscard]] std::expected<void, FatalError> start_and_serve(int argc, char** argv) {
   const auto path = find_model_path(argc, argv, std::getenv("KOVI_LLM_MODEL"));
   if (!path) return std::unexpected(FatalError{"model path required (argv[1] or KOVI_LLM_MODEL)", ""});
   const bool suppress_think = names_qwen3_model(*path);

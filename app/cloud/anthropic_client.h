@@ -32,7 +32,7 @@ CloudError classify_anthropic_status(std::uint16_t status, std::string_view body
 
 // The reply in a successful answer: the text blocks joined, or content_rejected for a "refusal" stop
 // whatever text came with it.
-std::expected<CloudReply, CloudError> read_anthropic_answer(const nlohmann::json& answer);
+[[nodiscard]] std::expected<CloudReply, CloudError> read_anthropic_answer(const nlohmann::json& answer);
 
 class AnthropicClient final : public CloudProviderClient {
  public:

@@ -22,8 +22,8 @@ class CloudProviderApi {
   // One blocking provider call: the limits are checked first (nothing is sent when they fail), then
   // one POST with a new HTTP client, ending within the request's time-out. Never retries; every
   // failure comes back as a CloudError.
-  virtual std::expected<CloudReply, CloudError> complete(std::string_view api_key,
-                                                         const CloudRequest& request) const = 0;
+  [[nodiscard]] virtual std::expected<CloudReply, CloudError> complete(std::string_view api_key,
+                                                                       const CloudRequest& request) const = 0;
 };
 
 // The implementation for a stored provider choice, talking to the provider's public address.

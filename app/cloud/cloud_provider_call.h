@@ -50,11 +50,11 @@ struct CloudProviderShape {
 //     or whose transfer broke off, gives provider_error without status and the parse line
 //     "[kovi] {id} response was not valid JSON: {error}".
 // Every log line goes to standard error and has the API key, wherever it shows, replaced by "<key>".
-std::expected<CloudReply, CloudError> complete_cloud_call(const CloudProviderShape& provider,
-                                                          std::string_view base_url,
-                                                          const HttpClientOptions& options,
-                                                          std::string_view api_key,
-                                                          const CloudRequest& request);
+[[nodiscard]] std::expected<CloudReply, CloudError> complete_cloud_call(const CloudProviderShape& provider,
+                                                                        std::string_view base_url,
+                                                                        const HttpClientOptions& options,
+                                                                        std::string_view api_key,
+                                                                        const CloudRequest& request);
 
 // A provider client: its shape and where it sends. It keeps nothing between calls.
 class CloudProviderClient : public CloudProviderApi {
@@ -62,8 +62,8 @@ class CloudProviderClient : public CloudProviderApi {
   std::string_view provider_id() const final { return shape_.provider_id; }
   std::string_view default_model() const final { return shape_.default_model; }
   ProviderLimits limits() const final { return shape_.limits; }
-  std::expected<CloudReply, CloudError> complete(std::string_view api_key,
-                                                 const CloudRequest& request) const final {
+  [[nodiscard]] std::expected<CloudReply, CloudError> complete(std::string_view api_key,
+                                                               const CloudRequest& request) const final {
     return complete_cloud_call(shape_, base_url_, options_, api_key, request);
   }
 

@@ -34,6 +34,7 @@ std::string cloud_document_wrapper(std::string_view name, std::string_view text)
 
 // The request body as sent: compact JSON text. Ill-formed UTF-8 in a text travels as U+FFFD rather
 // than failing the request; a body with no JSON text at all is malformed.
-std::expected<std::string, CloudError> cloud_request_body_text(const nlohmann::ordered_json& body);
+[[nodiscard]] std::expected<std::string, CloudError> cloud_request_body_text(
+    const nlohmann::ordered_json& body);
 
 }  // namespace nuvra

@@ -18,7 +18,7 @@ std::uint64_t counted_attachment_size(const CloudAttachment& attachment);
 //   4. the first attachment counting more than the per-attachment limit: too_large with that limit;
 //   5. all attachments together counting more than the total limit: too_large with the total limit.
 // A size equal to a limit passes.
-std::expected<void, CloudError> check_request_limits(const CloudRequest& request,
-                                                     const ProviderLimits& limits);
+[[nodiscard]] std::expected<void, CloudError> check_request_limits(const CloudRequest& request,
+                                                                   const ProviderLimits& limits);
 
 }  // namespace nuvra

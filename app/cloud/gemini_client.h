@@ -31,7 +31,7 @@ CloudError classify_gemini_status(std::uint16_t status, std::string_view body);
 
 // The reply in a successful answer: the first candidate's text parts joined, or content_rejected for a
 // "SAFETY" or "RECITATION" finish whatever text came with it.
-std::expected<CloudReply, CloudError> read_gemini_answer(const nlohmann::json& answer);
+[[nodiscard]] std::expected<CloudReply, CloudError> read_gemini_answer(const nlohmann::json& answer);
 
 class GeminiClient final : public CloudProviderClient {
  public:

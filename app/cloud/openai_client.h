@@ -31,7 +31,7 @@ CloudError classify_openai_status(std::uint16_t status, std::string_view body);
 
 // The reply in a successful answer: the first choice's message content, or content_rejected for a
 // "content_filter" finish whatever text came with it.
-std::expected<CloudReply, CloudError> read_openai_answer(const nlohmann::json& answer);
+[[nodiscard]] std::expected<CloudReply, CloudError> read_openai_answer(const nlohmann::json& answer);
 
 class OpenAiClient final : public CloudProviderClient {
  public:

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view null_answer = "null";
 
-std::expected<ModelKind, JsonError> read_kind_argument(const JsonNode& arguments) {
+[[nodiscard]] std::expected<ModelKind, JsonError> read_kind_argument(const JsonNode& arguments) {
   JsonRecordReader fields(arguments);
   const ModelKind kind = fields.required("kind", read_enum(model_kind_json_names));
   return fields.finish(kind);

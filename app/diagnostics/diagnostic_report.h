@@ -49,7 +49,7 @@ struct DiagnosticReport {
 
 // The report's JSON: one object without white space, keys in the order of the record above, absent
 // values as null.
-std::expected<std::string, JsonError> diagnostic_report_json(const DiagnosticReport& report);
+[[nodiscard]] std::expected<std::string, JsonError> diagnostic_report_json(const DiagnosticReport& report);
 
 // What a report says about the machine and when it was made.
 struct ReportOrigin {

@@ -47,12 +47,12 @@ class SyntheticKeyboard {
   void send_backspaces(std::uint32_t count);
   // Puts `text` on the clipboard and sends Ctrl+V 60 ms later. Fails only when the text cannot be
   // put on the clipboard; then no key is sent.
-  std::expected<void, ClipboardError> paste_text(std::string_view text);
+  [[nodiscard]] std::expected<void, ClipboardError> paste_text(std::string_view text);
   // The focused application's selection, read with Ctrl+C within about 500 ms; nothing when no
   // selection came (or only white space). The clipboard's former text is put back at once.
   std::optional<std::string> copy_selection_text();
   // Puts `text` on the clipboard for the user to paste; it supersedes any pending restore.
-  std::expected<void, ClipboardError> set_clipboard_text(std::string_view text);
+  [[nodiscard]] std::expected<void, ClipboardError> set_clipboard_text(std::string_view text);
 
  private:
   struct PendingRestore {

@@ -26,7 +26,7 @@ std::string transform_detail(TransformKind kind);
 // Rewrites `text` with the local worker (a list, a summary, an e-mail, a translation, ...). Runs in
 // the "running_transform" pipeline stage. When the worker exited during the request, a worker-exit
 // report is stored for the next upload. Every request that reached the slot marks the worker used.
-WorkerAnswer run_local_transform(TransformKind kind, std::string_view text,
-                                 const TransformServices& services);
+[[nodiscard]] WorkerAnswer run_local_transform(TransformKind kind, std::string_view text,
+                                               const TransformServices& services);
 
 }  // namespace nuvra

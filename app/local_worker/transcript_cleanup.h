@@ -28,13 +28,14 @@ struct CleanupServices {
 std::string clean_up_transcript(std::string_view text, const CleanupServices& services);
 
 // One clean-up-prompt request through the slot for `text` (which may hold layout markers).
-WorkerAnswer ask_local_worker(WorkerSlot& worker, const CleanupRequest& request, std::string_view text,
-                              std::string_view purpose);
+[[nodiscard]] WorkerAnswer ask_local_worker(WorkerSlot& worker, const CleanupRequest& request,
+                                            std::string_view text, std::string_view purpose);
 
 // The repair call of a clean-up: with mode local, one "layout_repair" request with the clean-up's own
 // request; the worker's error as it is; "cleanup provider unavailable" without a worker or in any
 // other mode.
-LayoutRepairResult repair_layout_with_worker(WorkerSlot& worker, CleanupMode mode,
-                                             const CleanupRequest& request, std::string_view text);
+[[nodiscard]] LayoutRepairResult repair_layout_with_worker(WorkerSlot& worker, CleanupMode mode,
+                                                           const CleanupRequest& request,
+                                                           std::string_view text);
 
 }  // namespace nuvra

@@ -49,9 +49,8 @@ struct WorkerRequestError {
 
 // One exchange: writes the request line, reads one answer line. The whole exchange gets at most
 // `limit_ms` of `clock` time. The caller holds the connection exclusively for the call.
-std::expected<std::string, WorkerRequestError> worker_request(WorkerConnection& connection,
-                                                              std::span<const ChatMessage> messages,
-                                                              std::string_view purpose, Clock& clock,
-                                                              std::uint64_t limit_ms);
+[[nodiscard]] std::expected<std::string, WorkerRequestError> worker_request(
+    WorkerConnection& connection, std::span<const ChatMessage> messages, std::string_view purpose,
+    Clock& clock, std::uint64_t limit_ms);
 
 }  // namespace nuvra

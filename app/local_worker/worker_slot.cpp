@@ -17,7 +17,7 @@ std::string describe_exit(const ProcessExit& exit) {
   return "status unknown";
 }
 
-WorkerAnswer unavailable() {
+[[nodiscard]] WorkerAnswer unavailable() {
   return std::unexpected(WorkerFailure{WorkerFailure::Kind::Unavailable, {}, {}});
 }
 

@@ -63,7 +63,7 @@ class WorkerSlot {
 
   // One request with the given purpose ("cleanup", "layout_repair", "transform"), starting the worker
   // when none runs.
-  WorkerAnswer request(std::span<const ChatMessage> messages, std::string_view purpose);
+  [[nodiscard]] WorkerAnswer request(std::span<const ChatMessage> messages, std::string_view purpose);
 
   // Starts the worker for clean-up mode generation `generation`: nothing when one runs; raises the
   // generation of a start under way; from idle only while `generation` is current. A start that a
@@ -92,8 +92,8 @@ class WorkerSlot {
 
  private:
   // One exchange with the running worker; the slot lock is held.
-  WorkerAnswer exchange(std::span<const ChatMessage> messages, std::string_view purpose,
-                        std::uint64_t limit_ms);
+  [[nodiscard]] WorkerAnswer exchange(std::span<const ChatMessage> messages, std::string_view purpose,
+                                      std::uint64_t limit_ms);
   void let_worker_go();
 
   Starter starter_;

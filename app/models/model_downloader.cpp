@@ -34,9 +34,8 @@ std::uint64_t percent_of(std::uint64_t received, std::uint64_t total) {
 // Copies a shipped model to the partial path the way a download writes it: into a new owner-only
 // file that is on the disk before it is renamed over the installed one, so that a power loss cannot
 // leave a working model replaced by an unwritten file. Answers the bytes copied.
-std::expected<std::uint64_t, std::string> copy_to_partial_file(FileOperations& files,
-                                                               const std::filesystem::path& shipped,
-                                                               const std::filesystem::path& partial) {
+[[nodiscard]] std::expected<std::uint64_t, std::string> copy_to_partial_file(
+    FileOperations& files, const std::filesystem::path& shipped, const std::filesystem::path& partial) {
   struct Close {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
@@ -84,7 +83,7 @@ class ModelFileReceiver final : public HttpBodyReceiver {
     if (file_) (void)files_.close(*file_);
   }
 
-  std::expected<void, std::string> begin(std::optional<std::uint64_t> content_length) override {
+  [[nodiscard]] std::expected<void, std::string> begin(std::optional<std::uint64_t> content_length) override {
     total_ = content_length.value_or(row_.size_bytes);
     // A leftover of an earlier attempt or run is replaced; the new file is never opened through a link.
     (void)files_.remove(partial_);
@@ -94,7 +93,7 @@ class ModelFileReceiver final : public HttpBodyReceiver {
     return {};
   }
 
-  std::expected<void, std::string> receive(std::span<const char> piece) override {
+  [[nodiscard]] std::expected<void, std::string> receive(std::span<const char> piece) override {
     if (const std::error_code error = files_.write(*file_, as_byte_view(piece))) {
       return std::unexpected(error.message());
     }
@@ -117,7 +116,7 @@ class ModelFileReceiver final : public HttpBodyReceiver {
   }
 
   // Flushes and closes the file and answers the body's digest.
-  std::expected<std::string, std::string> finish() {
+  [[nodiscard]] std::expected<std::string, std::string> finish() {
     const int file = *file_;
     file_.reset();
     const std::error_code flushed = files_.flush_to_disk(file);

@@ -36,8 +36,9 @@ class HttpBodyReceiver {
   // Called once, when the final response has arrived with a status below 400 and before its first
   // piece (also for an empty body). `content_length` is the response's "Content-Length" when it has
   // one (parse_content_length); libcurl itself refuses a response whose length is no number at all.
-  virtual std::expected<void, std::string> begin(std::optional<std::uint64_t> content_length) = 0;
-  virtual std::expected<void, std::string> receive(std::span<const char> piece) = 0;
+  [[nodiscard]] virtual std::expected<void, std::string> begin(
+      std::optional<std::uint64_t> content_length) = 0;
+  [[nodiscard]] virtual std::expected<void, std::string> receive(std::span<const char> piece) = 0;
 };
 
 enum class HttpDownloadFailureKind {
@@ -51,9 +52,9 @@ struct HttpDownloadFailure {
   std::string text;  // the transport's or the receiver's own words
 };
 
-std::expected<void, HttpDownloadFailure> http_download(const HttpDownloadRequest& request,
-                                                       HttpBodyReceiver& receiver,
-                                                       const HttpClientOptions& options = {});
+[[nodiscard]] std::expected<void, HttpDownloadFailure> http_download(const HttpDownloadRequest& request,
+                                                                     HttpBodyReceiver& receiver,
+                                                                     const HttpClientOptions& options = {});
 
 // A "Content-Length" value as an unsigned 64-bit decimal number, with an optional leading '+' and
 // white space around it; anything else (a sign '-', other characters, too many digits) is none.

@@ -53,7 +53,7 @@ struct HttpClientOptions {
   bool allow_plain_http = false;
 };
 
-std::expected<HttpResponse, HttpFailure> https_post(const HttpPostRequest& request,
-                                                    const HttpClientOptions& options = {});
+[[nodiscard]] std::expected<HttpResponse, HttpFailure> https_post(const HttpPostRequest& request,
+                                                                  const HttpClientOptions& options = {});
 
 }  // namespace nuvra

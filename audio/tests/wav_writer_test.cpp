@@ -72,19 +72,19 @@ struct MemoryFile {
 class MemoryOutput final : public WavOutput {
  public:
   explicit MemoryOutput(MemoryFile& file) : file_(file) {}
-  std::expected<void, std::string> append(ByteView bytes) override {
+  [[nodiscard]] std::expected<void, std::string> append(ByteView bytes) override {
     const int index = file_.appends++;
     if (file_.failing_append >= 0 && index >= file_.failing_append)
       return std::unexpected("No space left on device");
     file_.bytes.insert(file_.bytes.end(), bytes.begin(), bytes.end());
     return {};
   }
-  std::expected<void, std::string> overwrite(std::uint64_t offset, ByteView bytes) override {
+  [[nodiscard]] std::expected<void, std::string> overwrite(std::uint64_t offset, ByteView bytes) override {
     if (offset + bytes.size() > file_.bytes.size()) return std::unexpected("overwrite past the end");
     std::copy(bytes.begin(), bytes.end(), file_.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
     return {};
   }
-  std::expected<void, std::string> close() override {
+  [[nodiscard]] std::expected<void, std::string> close() override {
     file_.closed = true;
     if (file_.fail_close) return std::unexpected("Input/output error");
     return {};

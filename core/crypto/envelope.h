@@ -52,12 +52,12 @@ std::string envelope_error_text(EnvelopeError error);
 // "NVE" 0x01 followed directly by the identity's bytes: the additional authenticated data.
 Bytes envelope_aad(std::string_view identity);
 
-std::expected<Bytes, SealError> seal_envelope(const DataKey& key, std::string_view identity,
-                                              ByteView plaintext,
-                                              RandomSource& random = system_random_source());
+[[nodiscard]] std::expected<Bytes, SealError> seal_envelope(const DataKey& key, std::string_view identity,
+                                                            ByteView plaintext,
+                                                            RandomSource& random = system_random_source());
 
 // Never hands back any part of a plaintext whose tag did not verify.
-std::expected<Bytes, EnvelopeError> open_envelope(const DataKey& key, std::string_view identity,
-                                                  ByteView envelope);
+[[nodiscard]] std::expected<Bytes, EnvelopeError> open_envelope(const DataKey& key, std::string_view identity,
+                                                                ByteView envelope);
 
 }  // namespace nuvra

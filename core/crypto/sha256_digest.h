@@ -39,7 +39,7 @@ bool sha256_matches_pin(std::string_view digest_hex, std::string_view pin);
 
 // Reads the file in sha256_file_chunk_bytes pieces and answers whether its digest matches the pin;
 // a file that cannot be opened or read answers the system's error.
-std::expected<bool, std::error_code> file_matches_sha256(const std::filesystem::path& path,
-                                                         std::string_view expected);
+[[nodiscard]] std::expected<bool, std::error_code> file_matches_sha256(const std::filesystem::path& path,
+                                                                       std::string_view expected);
 
 }  // namespace nuvra

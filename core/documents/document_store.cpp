@@ -10,7 +10,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::expected<DocumentStore, JsonError> read_document_store(const JsonNode& node) {
+[[nodiscard]] std::expected<DocumentStore, JsonError> read_document_store(const JsonNode& node) {
   JsonRecordReader fields(node);
   DocumentStore store;
   store.items = fields.defaulted("items", read_array_of(deserialize_document_entry), {});

@@ -47,13 +47,13 @@ struct DocumentStore {
 
 DocumentStore default_document_store();
 // Every key is written, storage_format included.
-std::expected<std::string, JsonError> serialize_documents_store(const DocumentStore& store);
+[[nodiscard]] std::expected<std::string, JsonError> serialize_documents_store(const DocumentStore& store);
 // The store's three keys are optional; an entry needs every key but "storage_format", which defaults
 // to Legacy. No key takes null, and one bad entry fails the whole store.
-std::expected<DocumentStore, JsonError> deserialize_documents_store(std::string_view text);
-std::expected<DocumentEntry, JsonError> deserialize_document_entry(const JsonNode& node);
+[[nodiscard]] std::expected<DocumentStore, JsonError> deserialize_documents_store(std::string_view text);
+[[nodiscard]] std::expected<DocumentEntry, JsonError> deserialize_document_entry(const JsonNode& node);
 // Exactly "pdf" or "image".
-std::expected<DocumentKind, JsonError> deserialize_document_kind(const JsonNode& node);
+[[nodiscard]] std::expected<DocumentKind, JsonError> deserialize_document_kind(const JsonNode& node);
 
 inline constexpr JsonStore<DocumentStore> documents_store{"documents", documents_file_name,
                                                           default_document_store, serialize_documents_store,
@@ -61,7 +61,7 @@ inline constexpr JsonStore<DocumentStore> documents_store{"documents", documents
 
 // Never fails (json_store.h). `path` is the full path of "documents.json".
 DocumentStore open_documents_store(const std::filesystem::path& path);
-std::expected<void, StoreError> save_documents_store(const DocumentStore& store,
-                                                     const std::filesystem::path& path);
+[[nodiscard]] std::expected<void, StoreError> save_documents_store(const DocumentStore& store,
+                                                                   const std::filesystem::path& path);
 
 }  // namespace nuvra

@@ -14,6 +14,6 @@ extern const StoredFileNaming stored_document_files;
 // folder's documents folder, releasing each deleted file's identity, then writes an empty
 // "documents.json" and unlocks the store. A file that cannot be deleted does not stop the others;
 // the first failure is the answer, with the store left locked and its file untouched.
-StoreResetResult reset_documents_store(StoreHandle<DocumentStore>& handle);
+[[nodiscard]] StoreResetResult reset_documents_store(StoreHandle<DocumentStore>& handle);
 
 }  // namespace nuvra

@@ -12,7 +12,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::expected<RecordingItem, JsonError> read_recording_item(const JsonNode& node) {
+[[nodiscard]] std::expected<RecordingItem, JsonError> read_recording_item(const JsonNode& node) {
   JsonRecordReader fields(node);
   RecordingItem item;
   item.id = fields.required("id", read_u64);
@@ -24,7 +24,7 @@ std::expected<RecordingItem, JsonError> read_recording_item(const JsonNode& node
   return fields.finish(std::move(item));
 }
 
-std::expected<RecordingStore, JsonError> read_recording_store(const JsonNode& node) {
+[[nodiscard]] std::expected<RecordingStore, JsonError> read_recording_store(const JsonNode& node) {
   JsonRecordReader fields(node);
   RecordingStore store;
   store.items = fields.defaulted("items", read_array_of(read_recording_item), {});

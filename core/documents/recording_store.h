@@ -46,11 +46,11 @@ struct RecordingStore {
 
 RecordingStore default_recording_store();
 // Every key is written; an absent transcript as null.
-std::expected<std::string, JsonError> serialize_recording_store(const RecordingStore& store);
+[[nodiscard]] std::expected<std::string, JsonError> serialize_recording_store(const RecordingStore& store);
 // The store's three keys are optional and refuse null. An item needs "id", "created_ts",
 // "duration_secs" (32 bits) and "file_name"; "storage_format" defaults to Legacy (null refused),
 // "transcript" to none (null allowed).
-std::expected<RecordingStore, JsonError> deserialize_recording_store(std::string_view text);
+[[nodiscard]] std::expected<RecordingStore, JsonError> deserialize_recording_store(std::string_view text);
 
 inline constexpr JsonStore<RecordingStore> recordings_store{
     "recordings", recordings_file_name, default_recording_store, serialize_recording_store,
@@ -58,8 +58,8 @@ inline constexpr JsonStore<RecordingStore> recordings_store{
 
 // Never fails (json_store.h). `path` is the full path of "recordings.json".
 RecordingStore open_recordings_store(const std::filesystem::path& path);
-std::expected<void, StoreError> save_recordings_store(const RecordingStore& store,
-                                                      const std::filesystem::path& path);
+[[nodiscard]] std::expected<void, StoreError> save_recordings_store(const RecordingStore& store,
+                                                                    const std::filesystem::path& path);
 
 // Records that the item's file has been sealed in place. True only when the first item with the
 // identifier was Legacy: the caller saves only then.

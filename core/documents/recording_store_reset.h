@@ -19,7 +19,8 @@ namespace nuvra {
 //
 // Lock order: the control's lock, the store's mutex, then one file's mutex at a time. No one waits
 // for the store's mutex while holding a file's mutex, so holding both here cannot deadlock.
-StoreResetResult reset_recordings_store(StoreHandle<RecordingStore>& handle, RecordingControl& control,
-                                        FileOperations& files = system_file_operations());
+[[nodiscard]] StoreResetResult reset_recordings_store(StoreHandle<RecordingStore>& handle,
+                                                      RecordingControl& control,
+                                                      FileOperations& files = system_file_operations());
 
 }  // namespace nuvra

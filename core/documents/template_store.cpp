@@ -11,7 +11,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::expected<TemplateEntry, JsonError> read_template_entry(const JsonNode& node) {
+[[nodiscard]] std::expected<TemplateEntry, JsonError> read_template_entry(const JsonNode& node) {
   JsonRecordReader fields(node);
   TemplateEntry entry;
   entry.id = fields.required("id", read_u64);
@@ -28,7 +28,7 @@ std::expected<TemplateEntry, JsonError> read_template_entry(const JsonNode& node
   return fields.finish(std::move(entry));
 }
 
-std::expected<TemplateStore, JsonError> read_template_store(const JsonNode& node) {
+[[nodiscard]] std::expected<TemplateStore, JsonError> read_template_store(const JsonNode& node) {
   JsonRecordReader fields(node);
   TemplateStore store;
   store.items = fields.defaulted("items", read_array_of(read_template_entry), {});

@@ -59,11 +59,11 @@ struct TemplateStore {
 
 TemplateStore default_template_store();
 // Every key is written; the values' maps as objects.
-std::expected<std::string, JsonError> serialize_templates_store(const TemplateStore& store);
+[[nodiscard]] std::expected<std::string, JsonError> serialize_templates_store(const TemplateStore& store);
 // The store's three keys are optional. An entry needs every key but "last_values", "last_bulk_rows"
 // (empty) and "storage_format" (Legacy). No key takes null; a placeholder name given twice in one map
 // keeps its last value. One bad entry fails the whole store.
-std::expected<TemplateStore, JsonError> deserialize_templates_store(std::string_view text);
+[[nodiscard]] std::expected<TemplateStore, JsonError> deserialize_templates_store(std::string_view text);
 
 inline constexpr JsonStore<TemplateStore> templates_store{"templates", templates_file_name,
                                                           default_template_store, serialize_templates_store,
@@ -71,8 +71,8 @@ inline constexpr JsonStore<TemplateStore> templates_store{"templates", templates
 
 // Never fails (json_store.h). `path` is the full path of "templates.json".
 TemplateStore open_templates_store(const std::filesystem::path& path);
-std::expected<void, StoreError> save_templates_store(const TemplateStore& store,
-                                                     const std::filesystem::path& path);
+[[nodiscard]] std::expected<void, StoreError> save_templates_store(const TemplateStore& store,
+                                                                   const std::filesystem::path& path);
 
 // Counts `count` generated documents: adds them to the lifetime count, which holds at the largest
 // value instead of wrapping round, and logs `now` (Unix seconds) once for each.

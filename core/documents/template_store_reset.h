@@ -10,6 +10,6 @@ namespace nuvra {
 // folder's templates folder, releasing each deleted file's identity, then writes an empty
 // "templates.json" and unlocks the store. A file that cannot be deleted does not stop the others;
 // the first failure is the answer, with the store left locked and its file untouched.
-StoreResetResult reset_templates_store(StoreHandle<TemplateStore>& handle);
+[[nodiscard]] StoreResetResult reset_templates_store(StoreHandle<TemplateStore>& handle);
 
 }  // namespace nuvra

@@ -22,7 +22,7 @@ inline constexpr JsonEnumNames<TransformKind, 7> transform_kind_json_names{
 
 // Reads a stored transform kind: exactly one of the seven lower-case names; anything else (a
 // different letter case included) is an UnknownName error that quotes the value and lists the names.
-std::expected<TransformKind, JsonError> deserialize_transform_kind(const JsonNode& node);
+[[nodiscard]] std::expected<TransformKind, JsonError> deserialize_transform_kind(const JsonNode& node);
 std::string_view transform_kind_json_name(TransformKind kind);
 
 // What a pull-up command opens in the hub.

@@ -7,8 +7,8 @@ namespace {
 
 // nlohmann gives digits alone an unsigned type and a leading minus a signed one; a fraction, an
 // exponent or digits beyond 64 bits come as a float.
-std::expected<std::uint64_t, JsonError> read_unsigned(const JsonNode& node, std::uint64_t max,
-                                                      std::string_view expected) {
+[[nodiscard]] std::expected<std::uint64_t, JsonError> read_unsigned(const JsonNode& node, std::uint64_t max,
+                                                                    std::string_view expected) {
   const nlohmann::json& value = node.value();
   if (!value.is_number()) return std::unexpected(node.type_error(expected));
   if (!value.is_number_unsigned() || value.get<std::uint64_t>() > max) {

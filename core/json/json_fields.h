@@ -39,12 +39,12 @@ using JsonReadValue = typename std::invoke_result_t<Read&, const JsonNode&>::val
 
 // Integers are read only from numbers written as plain digits: a sign (even "-0"), a fraction or an
 // exponent is an error, and so is a value beyond the field's width.
-std::expected<std::uint64_t, JsonError> read_u64(const JsonNode& node);
-std::expected<std::uint32_t, JsonError> read_u32(const JsonNode& node);
+[[nodiscard]] std::expected<std::uint64_t, JsonError> read_u64(const JsonNode& node);
+[[nodiscard]] std::expected<std::uint32_t, JsonError> read_u32(const JsonNode& node);
 // A signed field also takes a leading minus sign.
-std::expected<std::int64_t, JsonError> read_i64(const JsonNode& node);
-std::expected<bool, JsonError> read_bool(const JsonNode& node);
-std::expected<std::string, JsonError> read_string(const JsonNode& node);
+[[nodiscard]] std::expected<std::int64_t, JsonError> read_i64(const JsonNode& node);
+[[nodiscard]] std::expected<bool, JsonError> read_bool(const JsonNode& node);
+[[nodiscard]] std::expected<std::string, JsonError> read_string(const JsonNode& node);
 
 // An array whose every element the element reader takes; null is no array.
 template <class Read>
@@ -122,7 +122,7 @@ class JsonRecordReader {
 
   // The record, or the first error met while reading it.
   template <class T>
-  std::expected<T, JsonError> finish(T record) {
+  [[nodiscard]] std::expected<T, JsonError> finish(T record) {
     if (error_) return std::unexpected(std::move(*error_));
     return record;
   }
@@ -147,8 +147,8 @@ class JsonRecordReader {
 
 // Parses the text strictly and reads its top-level value: a store's deserializer.
 template <class Read>
-std::expected<JsonReadValue<Read>, JsonError> read_json_text(std::string_view text, Read read,
-                                                             const StrictJsonOptions& options = {}) {
+[[nodiscard]] std::expected<JsonReadValue<Read>, JsonError> read_json_text(
+    std::string_view text, Read read, const StrictJsonOptions& options = {}) {
   auto document = parse_strict_json(text, options);
   if (!document) return std::unexpected(std::move(document.error()));
   return read(JsonNode(*document));

@@ -56,7 +56,7 @@ std::optional<JsonError> find_unwritable(const Json& value, std::string& path) {
   return std::nullopt;
 }
 
-std::expected<std::string, JsonError> write_checked(const Json& value, int indent) {
+[[nodiscard]] std::expected<std::string, JsonError> write_checked(const Json& value, int indent) {
   std::string path;
   if (auto error = find_unwritable(value, path)) return std::unexpected(std::move(*error));
   // Text that is not valid UTF-8 (it can come from outside: the speech engine, the clipboard) is

@@ -23,9 +23,9 @@ namespace nuvra {
 
 // Stored form: two-space indent, "key": value, [] and {} for empty containers, one member or element
 // per line, no line break after the last closing bracket.
-std::expected<std::string, JsonError> write_json_pretty(const nlohmann::ordered_json& value);
+[[nodiscard]] std::expected<std::string, JsonError> write_json_pretty(const nlohmann::ordered_json& value);
 // The pages' form: no white space at all.
-std::expected<std::string, JsonError> write_json_compact(const nlohmann::ordered_json& value);
+[[nodiscard]] std::expected<std::string, JsonError> write_json_compact(const nlohmann::ordered_json& value);
 
 // Appends the text as a JSON string, quotes included, exactly as both forms above write it: for
 // writers that stream a large record straight into its text instead of building a document first.

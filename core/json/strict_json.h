@@ -32,7 +32,7 @@ struct StrictJsonOptions {
   std::vector<std::string> last_key_wins;
 };
 
-std::expected<nlohmann::json, JsonError> parse_strict_json(std::string_view text,
-                                                           const StrictJsonOptions& options = {});
+[[nodiscard]] std::expected<nlohmann::json, JsonError> parse_strict_json(
+    std::string_view text, const StrictJsonOptions& options = {});
 
 }  // namespace nuvra

@@ -25,6 +25,6 @@ std::string worker_request_line(std::span<const ChatMessage> messages, std::stri
 // empty text; an answer whose "error" is a text fails with "local llm: " and that text. A line that
 // is not JSON fails with a description that quotes none of its bytes, since the line may hold
 // dictated words.
-std::expected<std::string, std::string> read_worker_reply(std::string_view line);
+[[nodiscard]] std::expected<std::string, std::string> read_worker_reply(std::string_view line);
 
 }  // namespace nuvra

@@ -14,7 +14,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::expected<CloudHistoryItem, JsonError> read_cloud_history_item(const JsonNode& node) {
+[[nodiscard]] std::expected<CloudHistoryItem, JsonError> read_cloud_history_item(const JsonNode& node) {
   JsonRecordReader fields(node);
   CloudHistoryItem item;
   item.id = fields.required("id", read_u64);
@@ -31,7 +31,7 @@ std::expected<CloudHistoryItem, JsonError> read_cloud_history_item(const JsonNod
   return fields.finish(std::move(item));
 }
 
-std::expected<CloudHistoryStore, JsonError> read_cloud_history_store(const JsonNode& node) {
+[[nodiscard]] std::expected<CloudHistoryStore, JsonError> read_cloud_history_store(const JsonNode& node) {
   JsonRecordReader fields(node);
   CloudHistoryStore store;
   store.items = fields.defaulted("items", read_array_of(read_cloud_history_item), {});

@@ -51,11 +51,13 @@ struct CloudHistoryStore {
 
 CloudHistoryStore default_cloud_history_store();
 // Every key is written, the months in ascending order; an absent app or tag as null.
-std::expected<std::string, JsonError> serialize_cloud_history_store(const CloudHistoryStore& store);
+[[nodiscard]] std::expected<std::string, JsonError> serialize_cloud_history_store(
+    const CloudHistoryStore& store);
 // The store's three keys are optional and refuse null; a month named twice keeps its later count.
 // Every item key is required except "app" and "tag" (none when absent or null); token counts are
 // 32-bit and "provider" is one of the settings' provider names exactly.
-std::expected<CloudHistoryStore, JsonError> deserialize_cloud_history_store(std::string_view text);
+[[nodiscard]] std::expected<CloudHistoryStore, JsonError> deserialize_cloud_history_store(
+    std::string_view text);
 
 inline constexpr JsonStore<CloudHistoryStore> cloud_history_store{
     "cloud_history", cloud_history_file_name, default_cloud_history_store, serialize_cloud_history_store,
@@ -63,8 +65,8 @@ inline constexpr JsonStore<CloudHistoryStore> cloud_history_store{
 
 // Never fails (json_store.h). `path` is the full path of "cloud_history.json".
 CloudHistoryStore open_cloud_history_store(const std::filesystem::path& path);
-std::expected<void, StoreError> save_cloud_history_store(const CloudHistoryStore& store,
-                                                         const std::filesystem::path& path);
+[[nodiscard]] std::expected<void, StoreError> save_cloud_history_store(const CloudHistoryStore& store,
+                                                                       const std::filesystem::path& path);
 
 // Records a new answer: the item gets the next identifier (store_arithmetic.h) and is appended, and
 // the lifetime count and the count of the local month of its `ts_unix` (under the hub's time-zone

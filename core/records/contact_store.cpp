@@ -11,7 +11,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::expected<ContactEntry, JsonError> read_contact_entry(const JsonNode& node) {
+[[nodiscard]] std::expected<ContactEntry, JsonError> read_contact_entry(const JsonNode& node) {
   JsonRecordReader fields(node);
   ContactEntry entry;
   entry.name = fields.required("name", read_string);
@@ -20,7 +20,7 @@ std::expected<ContactEntry, JsonError> read_contact_entry(const JsonNode& node) 
   return fields.finish(std::move(entry));
 }
 
-std::expected<ContactStore, JsonError> read_contact_store(const JsonNode& node) {
+[[nodiscard]] std::expected<ContactStore, JsonError> read_contact_store(const JsonNode& node) {
   JsonRecordReader fields(node);
   ContactStore store;
   store.entries = fields.required("entries", read_array_of(read_contact_entry));

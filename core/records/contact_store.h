@@ -35,17 +35,17 @@ struct ContactStore {
 
 ContactStore default_contact_store();
 // An absent email or phone is written as null.
-std::expected<std::string, JsonError> serialize_contact_store(const ContactStore& store);
+[[nodiscard]] std::expected<std::string, JsonError> serialize_contact_store(const ContactStore& store);
 // `entries` and every contact's `name` are required; a null or absent email or phone reads as none.
-std::expected<ContactStore, JsonError> deserialize_contact_store(std::string_view text);
+[[nodiscard]] std::expected<ContactStore, JsonError> deserialize_contact_store(std::string_view text);
 
 inline constexpr JsonStore<ContactStore> contacts_store{"contacts", contacts_file_name, default_contact_store,
                                                         serialize_contact_store, deserialize_contact_store};
 
 // Never fails (json_store.h). `path` is the full path of "contacts.json".
 ContactStore open_contacts_store(const std::filesystem::path& path);
-std::expected<void, StoreError> save_contacts_store(const ContactStore& store,
-                                                    const std::filesystem::path& path);
+[[nodiscard]] std::expected<void, StoreError> save_contacts_store(const ContactStore& store,
+                                                                  const std::filesystem::path& path);
 
 // Removes every contact whose name equals `name` in ASCII letter case (ascii_case.h): "ana lopez"
 // removes "Ana Lopez", "JOSÉ" does not remove "José". True when one was removed.

@@ -12,7 +12,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::expected<DictionaryEntry, JsonError> read_dictionary_entry(const JsonNode& node) {
+[[nodiscard]] std::expected<DictionaryEntry, JsonError> read_dictionary_entry(const JsonNode& node) {
   JsonRecordReader fields(node);
   DictionaryEntry entry;
   entry.correct = fields.required("correct", read_string);
@@ -22,7 +22,7 @@ std::expected<DictionaryEntry, JsonError> read_dictionary_entry(const JsonNode& 
   return fields.finish(std::move(entry));
 }
 
-std::expected<DictionaryStore, JsonError> read_dictionary_store(const JsonNode& node) {
+[[nodiscard]] std::expected<DictionaryStore, JsonError> read_dictionary_store(const JsonNode& node) {
   JsonRecordReader fields(node);
   DictionaryStore store;
   store.entries = fields.required("entries", read_array_of(read_dictionary_entry));

@@ -39,10 +39,10 @@ struct DictionaryStore {
 };
 
 DictionaryStore default_dictionary_store();
-std::expected<std::string, JsonError> serialize_dictionary_store(const DictionaryStore& store);
+[[nodiscard]] std::expected<std::string, JsonError> serialize_dictionary_store(const DictionaryStore& store);
 // `entries` and each entry's `correct` are required; `mishears` defaults to none and `source` to
 // manual. No field takes null.
-std::expected<DictionaryStore, JsonError> deserialize_dictionary_store(std::string_view text);
+[[nodiscard]] std::expected<DictionaryStore, JsonError> deserialize_dictionary_store(std::string_view text);
 
 inline constexpr JsonStore<DictionaryStore> dictionary_store{
     "dictionary", dictionary_file_name, default_dictionary_store, serialize_dictionary_store,
@@ -50,8 +50,8 @@ inline constexpr JsonStore<DictionaryStore> dictionary_store{
 
 // Never fails (json_store.h). `path` is the full path of "dictionary.json".
 DictionaryStore open_dictionary_store(const std::filesystem::path& path);
-std::expected<void, StoreError> save_dictionary_store(const DictionaryStore& store,
-                                                      const std::filesystem::path& path);
+[[nodiscard]] std::expected<void, StoreError> save_dictionary_store(const DictionaryStore& store,
+                                                                    const std::filesystem::path& path);
 
 // Writes each entry's correct form in place of its mishears (phrase_match.h): a longer mishear wins
 // over a shorter one at the same word, and between mishears of one length the earlier entry wins. A

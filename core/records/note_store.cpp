@@ -11,7 +11,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::expected<Note, JsonError> read_note(const JsonNode& node) {
+[[nodiscard]] std::expected<Note, JsonError> read_note(const JsonNode& node) {
   JsonRecordReader fields(node);
   Note note;
   note.id = fields.required("id", read_u64);
@@ -23,7 +23,7 @@ std::expected<Note, JsonError> read_note(const JsonNode& node) {
   return fields.finish(std::move(note));
 }
 
-std::expected<NoteStore, JsonError> read_note_store(const JsonNode& node) {
+[[nodiscard]] std::expected<NoteStore, JsonError> read_note_store(const JsonNode& node) {
   JsonRecordReader fields(node);
   NoteStore store;
   store.notes = fields.defaulted("notes", read_array_of(read_note), {});

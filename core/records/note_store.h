@@ -40,17 +40,18 @@ struct NoteStore {
 
 NoteStore default_note_store();
 // Every key is written; an absent tag as null.
-std::expected<std::string, JsonError> serialize_note_store(const NoteStore& store);
+[[nodiscard]] std::expected<std::string, JsonError> serialize_note_store(const NoteStore& store);
 // The store's three keys are optional and refuse null. A note needs "id", "text", "created_ts" and
 // "updated_ts"; "title" defaults to empty (null refused) and "tag" to none (null allowed).
-std::expected<NoteStore, JsonError> deserialize_note_store(std::string_view text);
+[[nodiscard]] std::expected<NoteStore, JsonError> deserialize_note_store(std::string_view text);
 
 inline constexpr JsonStore<NoteStore> notes_store{"notes", notes_file_name, default_note_store,
                                                   serialize_note_store, deserialize_note_store};
 
 // Never fails (json_store.h). `path` is the full path of "canvas.json".
 NoteStore open_notes_store(const std::filesystem::path& path);
-std::expected<void, StoreError> save_notes_store(const NoteStore& store, const std::filesystem::path& path);
+[[nodiscard]] std::expected<void, StoreError> save_notes_store(const NoteStore& store,
+                                                               const std::filesystem::path& path);
 
 // Removes every note with the identifier (a damaged file may hold one twice); the lifetime counter
 // and the creation log stay. True when one was removed.

@@ -85,14 +85,14 @@ nlohmann::ordered_json settings_json(const Settings& settings);
 // Reads a record: cleanup_mode and cleanup_level are required, every other absent key takes its
 // default, null is taken only for language (as spanish), unknown keys are skipped. Any error rejects
 // the whole record. set_settings reads its argument with this.
-std::expected<Settings, JsonError> read_settings(const JsonNode& node);
+[[nodiscard]] std::expected<Settings, JsonError> read_settings(const JsonNode& node);
 
 // The stored form: pretty-printed, two-space indent, no line break after the closing brace.
-std::expected<std::string, JsonError> serialize_settings(const Settings& settings);
+[[nodiscard]] std::expected<std::string, JsonError> serialize_settings(const Settings& settings);
 // Strict: one object and nothing after it but JSON white space; a repeated key is an error.
-std::expected<Settings, JsonError> deserialize_settings(std::string_view text);
+[[nodiscard]] std::expected<Settings, JsonError> deserialize_settings(std::string_view text);
 
 // The hub's form (get_settings): the same keys and values, compact.
-std::expected<std::string, JsonError> settings_ui_json(const Settings& settings);
+[[nodiscard]] std::expected<std::string, JsonError> settings_ui_json(const Settings& settings);
 
 }  // namespace nuvra

@@ -19,10 +19,10 @@ inline constexpr JsonStore<Settings> settings_store{"settings", settings_file_na
 // Never fails: a missing, locked or unreadable file gives the defaults (json_store.h). `path` is the
 // full path of "settings.json".
 Settings open_settings_store(const std::filesystem::path& path);
-std::expected<void, StoreError> save_settings_store(const Settings& settings,
-                                                    const std::filesystem::path& path);
+[[nodiscard]] std::expected<void, StoreError> save_settings_store(const Settings& settings,
+                                                                  const std::filesystem::path& path);
 
 // Resets locked settings to the defaults (store_reset.h); "settings is not locked" when they are not.
-StoreResetResult reset_settings_store(StoreHandle<Settings>& handle);
+[[nodiscard]] StoreResetResult reset_settings_store(StoreHandle<Settings>& handle);
 
 }  // namespace nuvra

@@ -12,7 +12,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::expected<SnippetEntry, JsonError> read_snippet_entry(const JsonNode& node) {
+[[nodiscard]] std::expected<SnippetEntry, JsonError> read_snippet_entry(const JsonNode& node) {
   JsonRecordReader fields(node);
   SnippetEntry entry;
   entry.trigger = fields.required("trigger", read_string);
@@ -20,7 +20,7 @@ std::expected<SnippetEntry, JsonError> read_snippet_entry(const JsonNode& node) 
   return fields.finish(std::move(entry));
 }
 
-std::expected<SnippetStore, JsonError> read_snippet_store(const JsonNode& node) {
+[[nodiscard]] std::expected<SnippetStore, JsonError> read_snippet_store(const JsonNode& node) {
   JsonRecordReader fields(node);
   SnippetStore store;
   store.entries = fields.required("entries", read_array_of(read_snippet_entry));

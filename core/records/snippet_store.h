@@ -33,20 +33,20 @@ struct SnippetStore {
 };
 
 SnippetStore default_snippet_store();
-std::expected<std::string, JsonError> serialize_snippet_store(const SnippetStore& store);
+[[nodiscard]] std::expected<std::string, JsonError> serialize_snippet_store(const SnippetStore& store);
 // `entries` and both keys of every snippet are required; neither takes null.
-std::expected<SnippetStore, JsonError> deserialize_snippet_store(std::string_view text);
+[[nodiscard]] std::expected<SnippetStore, JsonError> deserialize_snippet_store(std::string_view text);
 
 inline constexpr JsonStore<SnippetStore> snippets_store{"snippets", snippets_file_name, default_snippet_store,
                                                         serialize_snippet_store, deserialize_snippet_store};
 
 // Never fails (json_store.h). `path` is the full path of "snippets.json".
 SnippetStore open_snippets_store(const std::filesystem::path& path);
-std::expected<void, StoreError> save_snippets_store(const SnippetStore& store,
-                                                    const std::filesystem::path& path);
+[[nodiscard]] std::expected<void, StoreError> save_snippets_store(const SnippetStore& store,
+                                                                  const std::filesystem::path& path);
 
 // Resets a locked store to no snippets (store_reset.h).
-StoreResetResult reset_snippets_store(StoreHandle<SnippetStore>& handle);
+[[nodiscard]] StoreResetResult reset_snippets_store(StoreHandle<SnippetStore>& handle);
 
 // Puts each snippet's expansion in place of its trigger wherever the trigger's words occur: a longer
 // trigger wins over a shorter one at the same word, and between triggers of one length the earlier

@@ -12,7 +12,7 @@
 namespace nuvra {
 namespace {
 
-std::expected<TransformOutput, JsonError> read_transform_output(const JsonNode& node) {
+[[nodiscard]] std::expected<TransformOutput, JsonError> read_transform_output(const JsonNode& node) {
   JsonRecordReader fields(node);
   TransformOutput output;
   output.kind = fields.required("kind", deserialize_transform_kind);
@@ -20,7 +20,7 @@ std::expected<TransformOutput, JsonError> read_transform_output(const JsonNode& 
   return fields.finish(std::move(output));
 }
 
-std::expected<SessionRecord, JsonError> read_session_record(const JsonNode& node) {
+[[nodiscard]] std::expected<SessionRecord, JsonError> read_session_record(const JsonNode& node) {
   JsonRecordReader fields(node);
   SessionRecord session;
   session.ts_unix = fields.required("ts_unix", read_u64);
@@ -36,7 +36,7 @@ std::expected<SessionRecord, JsonError> read_session_record(const JsonNode& node
   return fields.finish(std::move(session));
 }
 
-std::expected<StatsStore, JsonError> read_stats_store(const JsonNode& node) {
+[[nodiscard]] std::expected<StatsStore, JsonError> read_stats_store(const JsonNode& node) {
   JsonRecordReader fields(node);
   StatsStore store;
   const auto log = read_array_of(read_u64);

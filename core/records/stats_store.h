@@ -63,16 +63,16 @@ struct StatsStore {
 
 StatsStore default_stats_store();
 // Every key is written; an absent app, tag, transform or cloud instruction as null.
-std::expected<std::string, JsonError> serialize_stats_store(const StatsStore& store);
+[[nodiscard]] std::expected<std::string, JsonError> serialize_stats_store(const StatsStore& store);
 // The store's nine keys are optional and refuse null. A session needs "ts_unix", "words",
 // "duration_ms" and "chars" (the last three 32-bit); "text" defaults to empty and "clip" to false
 // (null refused); "app", "tag", "transform" and "cloud_instruction" to none (null allowed). A
 // transform needs "kind" (a transform kind's stored name, exactly) and "text".
-std::expected<StatsStore, JsonError> deserialize_stats_store(std::string_view text);
+[[nodiscard]] std::expected<StatsStore, JsonError> deserialize_stats_store(std::string_view text);
 // The same reading through a parsed document. deserialize_stats_store reads a well-formed store
 // straight from its text (stats_store_stream.h) and leaves every other text to this reader, which
 // decides it and words the error.
-std::expected<StatsStore, JsonError> deserialize_stats_store_document(std::string_view text);
+[[nodiscard]] std::expected<StatsStore, JsonError> deserialize_stats_store_document(std::string_view text);
 
 inline constexpr JsonStore<StatsStore> stats_store{"stats", stats_file_name, default_stats_store,
                                                    serialize_stats_store, deserialize_stats_store};
@@ -84,9 +84,10 @@ void unify_session_tags(StatsStore& store);
 // Never fails (json_store.h); the opened store's tags are unified. `path` is the full path of
 // "stats.json".
 StatsStore open_stats_store(const std::filesystem::path& path);
-std::expected<void, StoreError> save_stats_store(const StatsStore& store, const std::filesystem::path& path);
+[[nodiscard]] std::expected<void, StoreError> save_stats_store(const StatsStore& store,
+                                                               const std::filesystem::path& path);
 
 // Replaces a locked store's file with an empty store and unlocks it (store_reset.h).
-StoreResetResult reset_stats_store(StoreHandle<StatsStore>& handle);
+[[nodiscard]] StoreResetResult reset_stats_store(StoreHandle<StatsStore>& handle);
 
 }  // namespace nuvra

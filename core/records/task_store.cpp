@@ -12,7 +12,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::expected<TaskItem, JsonError> read_task_item(const JsonNode& node) {
+[[nodiscard]] std::expected<TaskItem, JsonError> read_task_item(const JsonNode& node) {
   JsonRecordReader fields(node);
   TaskItem item;
   item.id = fields.required("id", read_u64);
@@ -25,7 +25,7 @@ std::expected<TaskItem, JsonError> read_task_item(const JsonNode& node) {
   return fields.finish(std::move(item));
 }
 
-std::expected<TaskStore, JsonError> read_task_store(const JsonNode& node) {
+[[nodiscard]] std::expected<TaskStore, JsonError> read_task_store(const JsonNode& node) {
   JsonRecordReader fields(node);
   TaskStore store;
   store.items = fields.defaulted("items", read_array_of(read_task_item), {});

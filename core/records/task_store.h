@@ -55,21 +55,22 @@ struct TaskStore {
 
 TaskStore default_task_store();
 // Every key is written; an absent due time or recurrence as null.
-std::expected<std::string, JsonError> serialize_task_store(const TaskStore& store);
+[[nodiscard]] std::expected<std::string, JsonError> serialize_task_store(const TaskStore& store);
 // The store's three keys are optional and refuse null. A task needs "id", "text", "done" and
 // "created_ts"; "acknowledged" defaults to false (null refused); "due_ts" and "recurrence" to none
 // (null allowed). "recurrence" is exactly "daily" or "weekly".
-std::expected<TaskStore, JsonError> deserialize_task_store(std::string_view text);
+[[nodiscard]] std::expected<TaskStore, JsonError> deserialize_task_store(std::string_view text);
 
 inline constexpr JsonStore<TaskStore> tasks_store{"tasks", tasks_file_name, default_task_store,
                                                   serialize_task_store, deserialize_task_store};
 
 // Never fails (json_store.h). `path` is the full path of "todos.json".
 TaskStore open_tasks_store(const std::filesystem::path& path);
-std::expected<void, StoreError> save_tasks_store(const TaskStore& store, const std::filesystem::path& path);
+[[nodiscard]] std::expected<void, StoreError> save_tasks_store(const TaskStore& store,
+                                                               const std::filesystem::path& path);
 
 // Replaces a locked store's file with an empty store and unlocks it (store_reset.h).
-StoreResetResult reset_tasks_store(StoreHandle<TaskStore>& handle);
+[[nodiscard]] StoreResetResult reset_tasks_store(StoreHandle<TaskStore>& handle);
 
 // Dismisses a reminder. A recurring reminder with a due time moves on by one period from its stored due
 // time instead and stays armed; anything else becomes acknowledged.

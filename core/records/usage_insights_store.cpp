@@ -8,7 +8,7 @@
 namespace nuvra {
 namespace {
 
-std::expected<UsageInsightsState, JsonError> read_usage_insights_state(const JsonNode& node) {
+[[nodiscard]] std::expected<UsageInsightsState, JsonError> read_usage_insights_state(const JsonNode& node) {
   JsonRecordReader fields(node);
   UsageInsightsState state;
   state.last_sent_month = fields.optional("last_sent_month", read_string);

@@ -25,9 +25,11 @@ struct UsageInsightsState {
 
 UsageInsightsState default_usage_insights_state();
 // No month is written as null.
-std::expected<std::string, JsonError> serialize_usage_insights_state(const UsageInsightsState& state);
+[[nodiscard]] std::expected<std::string, JsonError> serialize_usage_insights_state(
+    const UsageInsightsState& state);
 // An absent or null month reads as none.
-std::expected<UsageInsightsState, JsonError> deserialize_usage_insights_state(std::string_view text);
+[[nodiscard]] std::expected<UsageInsightsState, JsonError> deserialize_usage_insights_state(
+    std::string_view text);
 
 inline constexpr JsonStore<UsageInsightsState> usage_insights_store{
     "usage_insights", usage_insights_file_name, default_usage_insights_state, serialize_usage_insights_state,
@@ -35,7 +37,7 @@ inline constexpr JsonStore<UsageInsightsState> usage_insights_store{
 
 // Never fails (json_store.h). `path` is the full path of "usage_insights.json".
 UsageInsightsState open_usage_insights_store(const std::filesystem::path& path);
-std::expected<void, StoreError> save_usage_insights_store(const UsageInsightsState& state,
-                                                          const std::filesystem::path& path);
+[[nodiscard]] std::expected<void, StoreError> save_usage_insights_store(const UsageInsightsState& state,
+                                                                        const std::filesystem::path& path);
 
 }  // namespace nuvra

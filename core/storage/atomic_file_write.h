@@ -20,8 +20,8 @@ namespace nuvra {
 //   3. the temporary file is renamed over the target and the folder is flushed to disk.
 // A failure in any step answers that step's error and removes the temporary file; until the rename,
 // the target is untouched.
-std::expected<void, WriteError> write_file_atomic(const std::filesystem::path& path, ByteView bytes,
-                                                  FileOperations& files = system_file_operations());
+[[nodiscard]] std::expected<void, WriteError> write_file_atomic(
+    const std::filesystem::path& path, ByteView bytes, FileOperations& files = system_file_operations());
 
 // The temporary file's name for a target: ".{file name}.tmp-{process id}-{counter}", with
 // "nuvra-store" standing in for a file name that is missing or not UTF-8.

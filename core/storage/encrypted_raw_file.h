@@ -38,10 +38,10 @@ struct LoadedRawFile {
 
 // Seals the content under the identity and writes the header and the envelope atomically, recording
 // and clearing the identity's notices like a store save (sealed_file.h).
-std::expected<void, StoreError> save_raw_file(const std::filesystem::path& path, std::string_view identity,
-                                              ByteView content,
-                                              FileOperations& files = system_file_operations(),
-                                              RandomSource& random = system_random_source());
+[[nodiscard]] std::expected<void, StoreError> save_raw_file(const std::filesystem::path& path,
+                                                            std::string_view identity, ByteView content,
+                                                            FileOperations& files = system_file_operations(),
+                                                            RandomSource& random = system_random_source());
 
 // Reads a stored file. `expect_encrypted` is true when the caller's record says EncryptedV1: a plain
 // file then is damage, not an earlier version's file, and is refused. When the result is
@@ -52,7 +52,7 @@ LoadedRawFile load_raw_file(const std::filesystem::path& path, std::string_view 
 
 // Whether the file begins with the header. A missing file or one shorter than the header is not
 // encrypted; any other failure to read it is answered as the error.
-std::expected<bool, std::error_code> is_encrypted_raw_file(const std::filesystem::path& path);
+[[nodiscard]] std::expected<bool, std::error_code> is_encrypted_raw_file(const std::filesystem::path& path);
 
 // What a stored file's bytes hold, decided without touching any file or shared set: load_raw_file
 // acts on it.

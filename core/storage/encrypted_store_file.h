@@ -32,10 +32,9 @@ struct LoadedStore {
 
 // Seals the plaintext under the store's name and replaces the file atomically, recording and
 // clearing the store's notices (sealed_file.h). A locked store is refused with the file untouched.
-std::expected<void, StoreError> save_store_encrypted(const std::filesystem::path& path,
-                                                     std::string_view store_name, ByteView plaintext,
-                                                     FileOperations& files = system_file_operations(),
-                                                     RandomSource& random = system_random_source());
+[[nodiscard]] std::expected<void, StoreError> save_store_encrypted(
+    const std::filesystem::path& path, std::string_view store_name, ByteView plaintext,
+    FileOperations& files = system_file_operations(), RandomSource& random = system_random_source());
 
 // Reads the store's file. A file that exists but cannot be read is locked with the notice
 // "read failed: {error}", so that no save replaces data that may still be there.
@@ -45,6 +44,6 @@ LoadedStore load_encrypted_store(const std::filesystem::path& path, std::string_
 // Whether the file begins with "NVE" (the version byte is not looked at). A missing or shorter file
 // is not encrypted; any other failure to read it is answered as the error. Start-up asks this before
 // it creates a data key.
-std::expected<bool, std::error_code> is_encrypted_store_file(const std::filesystem::path& path);
+[[nodiscard]] std::expected<bool, std::error_code> is_encrypted_store_file(const std::filesystem::path& path);
 
 }  // namespace nuvra

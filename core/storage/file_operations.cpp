@@ -21,7 +21,8 @@ class SystemFileOperations final : public FileOperations {
     return error;
   }
 
-  std::expected<int, std::error_code> create_new_file(const std::filesystem::path& file) override {
+  [[nodiscard]] std::expected<int, std::error_code> create_new_file(
+      const std::filesystem::path& file) override {
     const int descriptor =
         ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (descriptor < 0) return std::unexpected(last_error());
@@ -67,7 +68,7 @@ class SystemFileOperations final : public FileOperations {
     return ::unlink(file.c_str()) == 0 ? std::error_code() : last_error();
   }
 
-  std::expected<Bytes, std::error_code> read_file(const std::filesystem::path& file) override {
+  [[nodiscard]] std::expected<Bytes, std::error_code> read_file(const std::filesystem::path& file) override {
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return std::unexpected(last_error());
     Bytes content;
@@ -103,7 +104,8 @@ namespace {
 
 // Up to `count` bytes from the start of a file, fewer when it is shorter. Reads the system interrupted
 // are repeated.
-std::expected<Bytes, std::error_code> read_file_prefix(const std::filesystem::path& file, std::size_t count) {
+[[nodiscard]] std::expected<Bytes, std::error_code> read_file_prefix(const std::filesystem::path& file,
+                                                                     std::size_t count) {
   const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return std::unexpected(last_error());
   Bytes prefix(count);

@@ -19,7 +19,8 @@ class FileOperations {
   virtual std::error_code create_directories(const std::filesystem::path& folder) = 0;
   // Creates a file that must not exist yet, owner-only, without following a link in its place, and
   // opens it for writing. Answers the open file's descriptor.
-  virtual std::expected<int, std::error_code> create_new_file(const std::filesystem::path& file) = 0;
+  [[nodiscard]] virtual std::expected<int, std::error_code> create_new_file(
+      const std::filesystem::path& file) = 0;
   // Writes all of the bytes.
   virtual std::error_code write(int file, ByteView bytes) = 0;
   // Flushes the file's content to the storage device.
@@ -31,7 +32,8 @@ class FileOperations {
   virtual std::error_code flush_folder_to_disk(const std::filesystem::path& folder) = 0;
   virtual std::error_code remove(const std::filesystem::path& file) = 0;
   // The whole content of a file; a missing file answers std::errc::no_such_file_or_directory.
-  virtual std::expected<Bytes, std::error_code> read_file(const std::filesystem::path& file) = 0;
+  [[nodiscard]] virtual std::expected<Bytes, std::error_code> read_file(
+      const std::filesystem::path& file) = 0;
 };
 
 // The POSIX implementation, shared by every thread (it keeps no state).
@@ -39,7 +41,8 @@ FileOperations& system_file_operations();
 
 // Whether a file begins with `prefix`: false when it is shorter or does not exist; any other failure
 // to open or read it is the error.
-std::expected<bool, std::error_code> file_begins_with(const std::filesystem::path& file, ByteView prefix);
+[[nodiscard]] std::expected<bool, std::error_code> file_begins_with(const std::filesystem::path& file,
+                                                                    ByteView prefix);
 
 // Whether a read or open failed only because the file (or a folder on its way) does not exist.
 bool is_missing_file_error(std::error_code error);

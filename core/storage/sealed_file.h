@@ -19,8 +19,9 @@ namespace nuvra {
 //   4. `prefix` followed by the envelope is written atomically; a write failure replaces the
 //      identity's earlier write-failure notice with the new one;
 //   5. success clears every notice of the identity: the file is whole again.
-std::expected<void, StoreError> save_sealed_file(const std::filesystem::path& path, std::string_view identity,
-                                                 ByteView prefix, ByteView plaintext, FileOperations& files,
-                                                 RandomSource& random);
+[[nodiscard]] std::expected<void, StoreError> save_sealed_file(const std::filesystem::path& path,
+                                                               std::string_view identity, ByteView prefix,
+                                                               ByteView plaintext, FileOperations& files,
+                                                               RandomSource& random);
 
 }  // namespace nuvra

@@ -19,6 +19,6 @@ enum class StorageFormat : std::uint8_t {
 inline constexpr JsonEnumNames<StorageFormat, 2> storage_format_json_names{{"Legacy", "EncryptedV1"}};
 
 // Exactly "Legacy" or "EncryptedV1"; any other value fails the record that holds it.
-std::expected<StorageFormat, JsonError> deserialize_storage_format(const JsonNode& node);
+[[nodiscard]] std::expected<StorageFormat, JsonError> deserialize_storage_format(const JsonNode& node);
 
 }  // namespace nuvra

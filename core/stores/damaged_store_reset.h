@@ -33,6 +33,7 @@ void add_store_reset(StoreResetTable& table, StoreHandle<Record>& handle) {
 // its notices say), and with "{store_name} cannot be reset" when it is locked but names no store of
 // the table (a file identity such as "document/3"). Otherwise answers the store's reset. Names are
 // compared byte for byte.
-StoreResetResult reset_damaged_store(std::string_view store_name, const StoreResetTable& resets);
+[[nodiscard]] StoreResetResult reset_damaged_store(std::string_view store_name,
+                                                   const StoreResetTable& resets);
 
 }  // namespace nuvra

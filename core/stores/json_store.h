@@ -83,10 +83,9 @@ Record open_json_store(const JsonStore<Record>& store, const std::filesystem::pa
 // Serialises the record and saves it sealed (save_store_encrypted). A record that cannot be
 // serialised writes nothing.
 template <class Record>
-std::expected<void, StoreError> save_json_store(const JsonStore<Record>& store, const Record& record,
-                                                const std::filesystem::path& path,
-                                                FileOperations& files = system_file_operations(),
-                                                RandomSource& random = system_random_source()) {
+[[nodiscard]] std::expected<void, StoreError> save_json_store(
+    const JsonStore<Record>& store, const Record& record, const std::filesystem::path& path,
+    FileOperations& files = system_file_operations(), RandomSource& random = system_random_source()) {
   auto text = store.serialize(record);
   if (!text) return std::unexpected(StoreError::unserializable(text.error()));
   return save_store_encrypted(path, store.name, as_byte_view(*text), files, random);

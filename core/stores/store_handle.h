@@ -50,11 +50,11 @@ class StoreHandle {
    public:
     Record& record() { return *handle_->record_; }
     // Saves the record as it stands now to the store's file in the data folder.
-    std::expected<void, StoreError> save() {
+    [[nodiscard]] std::expected<void, StoreError> save() {
       return save_json_store(handle_->store_, *handle_->record_, handle_->file_path());
     }
     // Saves another record in the record's place, e.g. a reset's fresh one before it replaces it.
-    std::expected<void, StoreError> save(const Record& record) {
+    [[nodiscard]] std::expected<void, StoreError> save(const Record& record) {
       return save_json_store(handle_->store_, record, handle_->file_path());
     }
 
@@ -80,14 +80,14 @@ class StoreHandle {
   bool is_initialized() const { return filled_.load(std::memory_order_acquire); }
 
   // Takes the store's mutex; fails with "{name} store is not initialized" before start-up filled it.
-  std::expected<Access, StoreError> access() {
+  [[nodiscard]] std::expected<Access, StoreError> access() {
     if (!is_initialized()) return std::unexpected(StoreError::not_initialized(store_.name));
     return Access(*this);
   }
 
   // Applies the change and saves, under the mutex. The change stays in memory when the save fails.
   template <class Change>
-  std::expected<void, StoreError> update(Change&& change) {
+  [[nodiscard]] std::expected<void, StoreError> update(Change&& change) {
     auto access = this->access();
     if (!access) return std::unexpected(std::move(access.error()));
     std::forward<Change>(change)(access->record());
@@ -95,7 +95,7 @@ class StoreHandle {
   }
 
   // Writes the record as it stands: the hub's retry after a failed write.
-  std::expected<void, StoreError> persist() {
+  [[nodiscard]] std::expected<void, StoreError> persist() {
     auto access = this->access();
     if (!access) return std::unexpected(std::move(access.error()));
     return access->save();

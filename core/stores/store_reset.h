@@ -33,7 +33,8 @@ std::string_view store_not_locked_text(std::string_view store_name);
 
 // `delete_stored_files` runs under the store's lock and answers the first failure's text, if any.
 template <class Record, class DeleteStoredFiles>
-StoreResetResult reset_locked_store(StoreHandle<Record>& handle, DeleteStoredFiles&& delete_stored_files) {
+[[nodiscard]] StoreResetResult reset_locked_store(StoreHandle<Record>& handle,
+                                                  DeleteStoredFiles&& delete_stored_files) {
   const std::string_view name = handle.store().name;
   auto access = handle.access();
   if (!access) return std::unexpected(std::move(access.error().text));
@@ -60,7 +61,7 @@ StoreResetResult reset_locked_store(StoreHandle<Record>& handle, DeleteStoredFil
 
 // A store without stored files of its own.
 template <class Record>
-StoreResetResult reset_locked_store(StoreHandle<Record>& handle) {
+[[nodiscard]] StoreResetResult reset_locked_store(StoreHandle<Record>& handle) {
   return reset_locked_store(handle, [] { return std::expected<void, std::string>{}; });
 }
 

@@ -31,8 +31,8 @@ struct StoredFileNaming {
 //
 // Names are bytes on this system; a name that is not UTF-8 is judged with replacement characters and
 // so is never a stored file's.
-std::expected<void, std::string> delete_stored_files(const std::filesystem::path& folder,
-                                                     const StoredFileNaming& naming,
-                                                     FileOperations& files = system_file_operations());
+[[nodiscard]] std::expected<void, std::string> delete_stored_files(
+    const std::filesystem::path& folder, const StoredFileNaming& naming,
+    FileOperations& files = system_file_operations());
 
 }  // namespace nuvra

@@ -10,6 +10,6 @@ namespace nuvra {
 // read as an unsigned 64-bit value. Too large for 64 bits is told apart from not a number, so that a
 // caller can refuse a huge count instead of reading it as a word.
 enum class DecimalError { NotANumber, TooLarge };
-std::expected<std::uint64_t, DecimalError> read_decimal(std::string_view text);
+[[nodiscard]] std::expected<std::uint64_t, DecimalError> read_decimal(std::string_view text);
 
 }  // namespace nuvra

@@ -85,17 +85,19 @@ using LayoutRepairCall = std::function<LayoutRepairResult(std::string_view text)
 // markers as the input had (or any answer to an input without markers) is returned as it is;
 // otherwise the input is rewritten again through `repair` with repair_layout_markers. The first
 // failing repair call ends the repair with its error; no partly repaired text is returned.
-LayoutRepairResult repair_layout_marker_mismatch(std::string_view input, std::string_view output,
-                                                 const LayoutRepairCall& repair);
+[[nodiscard]] LayoutRepairResult repair_layout_marker_mismatch(std::string_view input,
+                                                               std::string_view output,
+                                                               const LayoutRepairCall& repair);
 
 // Rewrites `text` with `repair` so that the answer keeps the text's markers: the whole text first;
 // when the answer holds another number of markers and the text has only one, or the answer kept
 // fewer than half of them, each stretch between markers on its own; otherwise the two halves
 // around the middle marker, each again by this rule.
-LayoutRepairResult repair_layout_markers(std::string_view text, const LayoutRepairCall& repair);
+[[nodiscard]] LayoutRepairResult repair_layout_markers(std::string_view text, const LayoutRepairCall& repair);
 
 // Rewrites each non-blank stretch between markers on its own and puts the markers back between the
 // trimmed answers, each followed by one blank.
-LayoutRepairResult repair_layout_segments(std::string_view text, const LayoutRepairCall& repair);
+[[nodiscard]] LayoutRepairResult repair_layout_segments(std::string_view text,
+                                                        const LayoutRepairCall& repair);
 
 }  // namespace nuvra

@@ -19,7 +19,7 @@ class FakeAudioInput::Stream final : public InputStream {
     owner_.changed_.notify_all();
   }
 
-  std::expected<void, std::string> start() override {
+  [[nodiscard]] std::expected<void, std::string> start() override {
     if (start_error_) return std::unexpected(*start_error_);
     const std::lock_guard lock(owner_.mutex_);
     owner_.running_ = this;
@@ -39,9 +39,11 @@ class FakeAudioInput::Device final : public InputDevice {
 
   InputDeviceProperties properties() const override { return script_.properties; }
 
-  std::expected<InputConfig, std::string> default_input_config() override { return script_.config; }
+  [[nodiscard]] std::expected<InputConfig, std::string> default_input_config() override {
+    return script_.config;
+  }
 
-  std::expected<std::unique_ptr<InputStream>, std::string> build_input_stream(
+  [[nodiscard]] std::expected<std::unique_ptr<InputStream>, std::string> build_input_stream(
       const InputConfig& config, InputDataCallback on_data, InputErrorCallback on_error) override {
     if (script_.build_error) return std::unexpected(*script_.build_error);
     const std::lock_guard lock(owner_.mutex_);

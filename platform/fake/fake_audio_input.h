@@ -33,7 +33,7 @@ class FakeAudioInput final : public AudioInput {
   FakeAudioInput();
   explicit FakeAudioInput(Script script);
 
-  std::expected<std::unique_ptr<InputDevice>, std::string> default_input_device() override;
+  [[nodiscard]] std::expected<std::unique_ptr<InputDevice>, std::string> default_input_device() override;
 
   void set_script(Script script);
   void hold_device_requests(bool hold);

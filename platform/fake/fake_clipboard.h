@@ -15,8 +15,8 @@ namespace nuvra::test {
 // can be made to fail. Thread-safe.
 class FakeClipboard final : public Clipboard {
  public:
-  std::expected<std::string, ClipboardError> read_text() override;
-  std::expected<std::uint64_t, ClipboardError> write_text(std::string_view text) override;
+  [[nodiscard]] std::expected<std::string, ClipboardError> read_text() override;
+  [[nodiscard]] std::expected<std::uint64_t, ClipboardError> write_text(std::string_view text) override;
   std::uint64_t change_count() override;
 
   // What another program does: put a text, or an image, on the clipboard (one change each).

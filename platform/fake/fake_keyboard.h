@@ -14,7 +14,7 @@ namespace nuvra::test {
 // A key watch that delivers what the test types, on the test's own thread.
 class FakeKeySource final : public KeySource {
  public:
-  std::expected<void, std::string> start(Handler handler) override;
+  [[nodiscard]] std::expected<void, std::string> start(Handler handler) override;
 
   // Makes start fail with this reason (a desktop without the needed input extension).
   void refuse_start(std::string reason);

@@ -19,7 +19,8 @@ class FakeChildProcess final : public ChildProcess {
       : launcher_(launcher), state_(std::move(state)) {}
   ~FakeChildProcess() override { terminate(); }
 
-  std::expected<std::size_t, PipeError> write_input(std::string_view bytes, std::uint64_t) override {
+  [[nodiscard]] std::expected<std::size_t, PipeError> write_input(std::string_view bytes,
+                                                                  std::uint64_t) override {
     std::lock_guard lock(launcher_.mutex_);
     if (state_->exit) return std::unexpected(PipeError{PipeError::Kind::Failed, "Broken pipe"});
     state_->pending_input.append(bytes);
@@ -41,7 +42,8 @@ class FakeChildProcess final : public ChildProcess {
     return bytes.size();
   }
 
-  std::expected<std::size_t, PipeError> read_output(std::span<char> buffer, std::uint64_t wait_ms) override {
+  [[nodiscard]] std::expected<std::size_t, PipeError> read_output(std::span<char> buffer,
+                                                                  std::uint64_t wait_ms) override {
     {
       std::lock_guard lock(launcher_.mutex_);
       if (!state_->output.empty()) {

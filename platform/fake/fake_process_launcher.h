@@ -36,7 +36,7 @@ class FakeProcessLauncher final : public ProcessLauncher {
 
   FakeProcessLauncher(Clock& clock, Script script);
 
-  std::expected<LaunchedProcess, std::string> launch(const ProcessLaunch& launch) override;
+  [[nodiscard]] std::expected<LaunchedProcess, std::string> launch(const ProcessLaunch& launch) override;
 
   void set_script(Script script);
   // While set, every launch fails with this text.

@@ -12,7 +12,7 @@ namespace nuvra::test {
 // A shell that opens nothing: it counts the requests and answers what the test set.
 class FakeShell final : public Shell {
  public:
-  std::expected<void, std::string> open_sound_settings() override {
+  [[nodiscard]] std::expected<void, std::string> open_sound_settings() override {
     const std::lock_guard lock(mutex_);
     ++sound_settings_requests_;
     return sound_settings_result_;

@@ -21,7 +21,7 @@ class DesktopShell final : public Shell {
   // `sound_settings_commands`: the programs to try, for tests.
   explicit DesktopShell(std::vector<Command> sound_settings_commands = default_sound_settings_commands());
 
-  std::expected<void, std::string> open_sound_settings() override;
+  [[nodiscard]] std::expected<void, std::string> open_sound_settings() override;
 
  private:
   std::vector<Command> sound_settings_commands_;

@@ -51,7 +51,7 @@ struct Pipe {
   FileDescriptor write_end;
 };
 
-std::expected<Pipe, std::string> make_pipe() {
+[[nodiscard]] std::expected<Pipe, std::string> make_pipe() {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return std::unexpected("pipe: " + error_text(errno));
   return Pipe{FileDescriptor(fds[0]), FileDescriptor(fds[1])};
@@ -64,7 +64,7 @@ bool set_non_blocking(int fd) {
 
 // Waits for `events` on `fd` for at most `wait_ms`; false when the time ran out. Interrupted waits
 // go on with what is left of the time.
-std::expected<bool, PipeError> wait_for(int fd, short events, std::uint64_t wait_ms) {
+[[nodiscard]] std::expected<bool, PipeError> wait_for(int fd, short events, std::uint64_t wait_ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
   for (;;) {
     const auto left =
@@ -116,7 +116,8 @@ class PosixChildProcess final : public ChildProcess {
       : pid_(pid), input_(std::move(input)), output_(std::move(output)) {}
   ~PosixChildProcess() override { terminate(); }
 
-  std::expected<std::size_t, PipeError> write_input(std::string_view bytes, std::uint64_t wait_ms) override {
+  [[nodiscard]] std::expected<std::size_t, PipeError> write_input(std::string_view bytes,
+                                                                  std::uint64_t wait_ms) override {
     if (bytes.empty()) return 0;
     if (input_.get() < 0) return std::unexpected(PipeError{PipeError::Kind::Failed, error_text(EBADF)});
     for (;;) {
@@ -130,7 +131,8 @@ class PosixChildProcess final : public ChildProcess {
     }
   }
 
-  std::expected<std::size_t, PipeError> read_output(std::span<char> buffer, std::uint64_t wait_ms) override {
+  [[nodiscard]] std::expected<std::size_t, PipeError> read_output(std::span<char> buffer,
+                                                                  std::uint64_t wait_ms) override {
     if (output_.get() < 0) return std::unexpected(PipeError{PipeError::Kind::Failed, error_text(EBADF)});
     for (;;) {
       const auto ready = wait_for(output_.get(), POLLIN, wait_ms);

@@ -9,7 +9,7 @@ namespace nuvra {
 // poll() calls. Ending a child sends SIGKILL.
 class PosixProcessLauncher final : public ProcessLauncher {
  public:
-  std::expected<LaunchedProcess, std::string> launch(const ProcessLaunch& launch) override;
+  [[nodiscard]] std::expected<LaunchedProcess, std::string> launch(const ProcessLaunch& launch) override;
 };
 
 }  // namespace nuvra

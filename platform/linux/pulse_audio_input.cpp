@@ -19,7 +19,7 @@ class PulseConnection {
   PulseConnection(const PulseConnection&) = delete;
   PulseConnection& operator=(const PulseConnection&) = delete;
 
-  static std::expected<std::shared_ptr<PulseConnection>, std::string> open(
+  [[nodiscard]] static std::expected<std::shared_ptr<PulseConnection>, std::string> open(
       const std::optional<std::string>& server, std::chrono::milliseconds answer_timeout) {
     auto connection = std::shared_ptr<PulseConnection>(new PulseConnection(answer_timeout));
     if (connection->loop_ == nullptr || connection->context_ == nullptr) {
@@ -164,7 +164,7 @@ class PulseInputStream final : public InputStream {
     pa_stream_unref(stream_);
   }
 
-  std::expected<void, std::string> start() override {
+  [[nodiscard]] std::expected<void, std::string> start() override {
     PulseConnection::Lock lock(*connection_);
     // Fragments of 20 ms: the level meter stays lively and a stop is heard quickly.
     pa_buffer_attr buffering{};
@@ -242,7 +242,7 @@ class PulseInputDevice final : public InputDevice {
 
   InputDeviceProperties properties() const override { return {source_.name, source_.bus}; }
 
-  std::expected<InputConfig, std::string> default_input_config() override {
+  [[nodiscard]] std::expected<InputConfig, std::string> default_input_config() override {
     if (source_.spec.rate == 0 || source_.spec.channels == 0) {
       return std::unexpected("the source " + source_.name + " reports no sample rate or channels");
     }
@@ -250,7 +250,7 @@ class PulseInputDevice final : public InputDevice {
         .channels = source_.spec.channels, .sample_rate = source_.spec.rate, .format = SampleFormat::F32};
   }
 
-  std::expected<std::unique_ptr<InputStream>, std::string> build_input_stream(
+  [[nodiscard]] std::expected<std::unique_ptr<InputStream>, std::string> build_input_stream(
       const InputConfig& config, InputDataCallback on_data, InputErrorCallback on_error) override {
     if (config.format != SampleFormat::F32) {
       return std::unexpected(

@@ -24,7 +24,7 @@ class PulseAudioInput final : public AudioInput {
   explicit PulseAudioInput(std::optional<std::string> server = std::nullopt,
                            std::chrono::milliseconds answer_timeout = default_answer_timeout);
 
-  std::expected<std::unique_ptr<InputDevice>, std::string> default_input_device() override;
+  [[nodiscard]] std::expected<std::unique_ptr<InputDevice>, std::string> default_input_device() override;
 
  private:
   std::optional<std::string> server_;

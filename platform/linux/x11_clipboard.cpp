@@ -132,7 +132,7 @@ class X11Clipboard final : public Clipboard {
     XDestroyWindow(reader_.get(), reader_window_);
   }
 
-  std::expected<std::string, ClipboardError> read_text() override {
+  [[nodiscard]] std::expected<std::string, ClipboardError> read_text() override {
     std::lock_guard lock(reader_mutex_);
     Display* display = reader_.get();
     XSync(display, True);  // drop what a timed-out earlier read left behind
@@ -147,7 +147,7 @@ class X11Clipboard final : public Clipboard {
     return std::unexpected(latin1.error());
   }
 
-  std::expected<std::uint64_t, ClipboardError> write_text(std::string_view text) override {
+  [[nodiscard]] std::expected<std::uint64_t, ClipboardError> write_text(std::string_view text) override {
     auto content = std::make_shared<const std::string>(text);
     return on_owner_thread<std::expected<std::uint64_t, ClipboardError>>(
         [this, content] { return take_ownership(content); }, std::unexpected(ClipboardError::TimedOut));
@@ -176,7 +176,7 @@ class X11Clipboard final : public Clipboard {
 
   // ---- reader side (any thread, under reader_mutex_) ----
 
-  std::expected<std::string, ClipboardError> convert(Atom target) {
+  [[nodiscard]] std::expected<std::string, ClipboardError> convert(Atom target) {
     Display* display = reader_.get();
     const Atom property = reader_atoms_.reply_property;
     XDeleteProperty(display, reader_window_, property);
@@ -285,7 +285,8 @@ class X11Clipboard final : public Clipboard {
     return event.xproperty.time;
   }
 
-  std::expected<std::uint64_t, ClipboardError> take_ownership(std::shared_ptr<const std::string> content) {
+  [[nodiscard]] std::expected<std::uint64_t, ClipboardError> take_ownership(
+      std::shared_ptr<const std::string> content) {
     Display* display = owner_.get();
     const Time time = server_time();
     XSetSelectionOwner(display, owner_atoms_.clipboard, owner_window_, time);

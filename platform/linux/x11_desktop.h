@@ -19,17 +19,17 @@ namespace nuvra {
 
 // XInput 2.2 raw key events on the root window: every key, also while another client grabs the
 // keyboard; keys sent through XTEST (by any program) are marked injected.
-std::expected<std::unique_ptr<KeySource>, std::string> open_x11_key_source();
+[[nodiscard]] std::expected<std::unique_ptr<KeySource>, std::string> open_x11_key_source();
 // The keyboard's state from XQueryKeymap.
-std::expected<std::unique_ptr<KeyStatePoller>, std::string> open_x11_key_state_poller();
+[[nodiscard]] std::expected<std::unique_ptr<KeyStatePoller>, std::string> open_x11_key_state_poller();
 // Characters at the first shift level of the keyboard group in use (XKB).
-std::expected<std::unique_ptr<KeyTranslator>, std::string> open_x11_key_translator();
+[[nodiscard]] std::expected<std::unique_ptr<KeyTranslator>, std::string> open_x11_key_translator();
 // Keys sent through XTEST.
-std::expected<std::unique_ptr<SyntheticInput>, std::string> open_x11_synthetic_input();
+[[nodiscard]] std::expected<std::unique_ptr<SyntheticInput>, std::string> open_x11_synthetic_input();
 // The CLIPBOARD selection, served by a thread of the object's own; changes are counted through
 // XFixes selection notifications.
-std::expected<std::unique_ptr<Clipboard>, std::string> open_x11_clipboard();
+[[nodiscard]] std::expected<std::unique_ptr<Clipboard>, std::string> open_x11_clipboard();
 // _NET_ACTIVE_WINDOW and _NET_WM_PID, named from /proc.
-std::expected<std::unique_ptr<ForegroundApp>, std::string> open_x11_foreground_app();
+[[nodiscard]] std::expected<std::unique_ptr<ForegroundApp>, std::string> open_x11_foreground_app();
 
 }  // namespace nuvra

@@ -17,7 +17,7 @@ using DisplayHandle = std::unique_ptr<_XDisplay, DisplayCloser>;
 // another program destroyed while we talked to it) is ignored instead of ending the process, which
 // is what Xlib's default handler does; the process-wide handler, which the toolkit owns, is never
 // replaced, and errors on other connections still reach it.
-std::expected<DisplayHandle, std::string> open_display();
+[[nodiscard]] std::expected<DisplayHandle, std::string> open_display();
 
 // Mutes the errors of the connection again: call it once the extensions the connection uses are set
 // up, as setting one up may give its error codes back to the process-wide handler.

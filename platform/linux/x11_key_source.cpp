@@ -54,7 +54,7 @@ class X11KeySource final : public KeySource {
     close(wake_fd_);
   }
 
-  std::expected<void, std::string> start(Handler handler) override {
+  [[nodiscard]] std::expected<void, std::string> start(Handler handler) override {
     if (thread_.joinable()) return std::unexpected(std::string("the key watch is already running"));
     Display* display = display_.get();
     const Window root = DefaultRootWindow(display);

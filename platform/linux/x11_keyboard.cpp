@@ -18,7 +18,7 @@
 namespace nuvra {
 namespace {
 
-std::expected<void, std::string> require_xkb(Display* display) {
+[[nodiscard]] std::expected<void, std::string> require_xkb(Display* display) {
   int major = XkbMajorVersion;
   int minor = XkbMinorVersion;
   if (!XkbQueryExtension(display, nullptr, nullptr, nullptr, &major, &minor)) {

@@ -43,8 +43,8 @@ inline CloudRequest request_with_every_attachment() {
 // What a provider's answer reader gives, and its three expected forms in the readers' tables.
 using AnswerOutcome = std::expected<CloudReply, CloudError>;
 
-inline AnswerOutcome reply(std::string text, std::string model, std::uint32_t input_tokens,
-                           std::uint32_t output_tokens, bool truncated) {
+[[nodiscard]] inline AnswerOutcome reply(std::string text, std::string model, std::uint32_t input_tokens,
+                                         std::uint32_t output_tokens, bool truncated) {
   return CloudReply{std::move(text), std::move(model), input_tokens, output_tokens, truncated};
 }
 inline const AnswerOutcome rejected_answer = std::unexpected(CloudError(CloudErrorKind::ContentRejected));

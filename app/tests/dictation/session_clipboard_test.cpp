@@ -164,7 +164,7 @@ class SessionClipboard : public ::testing::Test {
     pump_for(20ms);
   }
 
-  std::expected<std::string, ClipboardError> read_clipboard() {
+  [[nodiscard]] std::expected<std::string, ClipboardError> read_clipboard() {
     return off_the_loop([this] { return clipboard->read_text(); });
   }
 

@@ -18,7 +18,7 @@ using test::FakeProcessLauncher;
 
 class LocalTransformTest : public test::FakeWorkerTest {
  protected:
-  WorkerAnswer transform(TransformKind kind, std::string_view text) {
+  [[nodiscard]] WorkerAnswer transform(TransformKind kind, std::string_view text) {
     return run_local_transform(
         kind, text, TransformServices{slot, clock, Language::Spanish, model_path(), folder / "pending"});
   }

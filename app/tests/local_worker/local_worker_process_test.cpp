@@ -59,7 +59,7 @@ std::optional<pid_t> running_worker_child() {
 // request goes out and killed when its answer is awaited, so it dies in the middle of the request.
 class ObservedLauncher final : public ProcessLauncher {
  public:
-  std::expected<LaunchedProcess, std::string> launch(const ProcessLaunch& launch) override {
+  [[nodiscard]] std::expected<LaunchedProcess, std::string> launch(const ProcessLaunch& launch) override {
     ++launches;
     auto launched = real_.launch(launch);
     if (launched && kill_next.exchange(false))
@@ -74,16 +74,16 @@ class ObservedLauncher final : public ProcessLauncher {
   class DyingChild final : public ChildProcess {
    public:
     explicit DyingChild(std::unique_ptr<ChildProcess> child) : child_(std::move(child)) {}
-    std::expected<std::size_t, PipeError> write_input(std::string_view bytes,
-                                                      std::uint64_t wait_ms) override {
+    [[nodiscard]] std::expected<std::size_t, PipeError> write_input(std::string_view bytes,
+                                                                    std::uint64_t wait_ms) override {
       if (!pid_) {
         pid_ = running_worker_child();
         if (pid_) ::kill(*pid_, SIGSTOP);
       }
       return child_->write_input(bytes, wait_ms);
     }
-    std::expected<std::size_t, PipeError> read_output(std::span<char> buffer,
-                                                      std::uint64_t wait_ms) override {
+    [[nodiscard]] std::expected<std::size_t, PipeError> read_output(std::span<char> buffer,
+                                                                    std::uint64_t wait_ms) override {
       if (pid_) ::kill(*pid_, SIGKILL);
       return child_->read_output(buffer, wait_ms);
     }
@@ -112,7 +112,7 @@ class LocalWorkerProcessTest : public ::testing::Test {
   std::string clean_up(std::string_view text) {
     return clean_up_transcript(text, CleanupServices{[this] { return settings; }, foreground, false, *slot_});
   }
-  WorkerAnswer transform(std::string_view text) {
+  [[nodiscard]] WorkerAnswer transform(std::string_view text) {
     return run_local_transform(
         TransformKind::Bullets, text,
         TransformServices{*slot_, clock, Language::English, plan_.model_path, data / "pending"});

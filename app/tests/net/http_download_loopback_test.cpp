@@ -35,12 +35,12 @@ const HttpClientOptions plain_loopback{.ca_file = {}, .allow_plain_http = true};
 // Keeps what it is given; refuses a piece when told to.
 class CollectingReceiver final : public HttpBodyReceiver {
  public:
-  std::expected<void, std::string> begin(std::optional<std::uint64_t> content_length) override {
+  [[nodiscard]] std::expected<void, std::string> begin(std::optional<std::uint64_t> content_length) override {
     ++begins;
     length = content_length;
     return {};
   }
-  std::expected<void, std::string> receive(std::span<const char> piece) override {
+  [[nodiscard]] std::expected<void, std::string> receive(std::span<const char> piece) override {
     if (refuse_after && body.size() >= *refuse_after) return std::unexpected(std::string("disk full"));
     body.append(piece.data(), piece.size());
     largest_piece = std::max(largest_piece, piece.size());

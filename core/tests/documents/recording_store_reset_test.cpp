@@ -65,7 +65,7 @@ class RecordingsResetTest : public test::StoreFileTest {
     return handle.read([](const RecordingStore& store) { return store; }).value();
   }
 
-  StoreResetResult reset() { return reset_recordings_store(handle, control); }
+  [[nodiscard]] StoreResetResult reset() { return reset_recordings_store(handle, control); }
 
   StoreHandle<RecordingStore> handle{recordings_store, [] { return recordings_data_folder; }};
   RecordingControl control;

@@ -70,7 +70,7 @@ TEST(VoiceCommand, DebugTextNamesVariantsAndKeepsUserTextsOutOfLogs) {
             "Undo argument=(0 chars) tag=none");
 }
 
-std::expected<TransformKind, JsonError> read_stored(const std::string& json_text) {
+[[nodiscard]] std::expected<TransformKind, JsonError> read_stored(const std::string& json_text) {
   const nlohmann::json value = nlohmann::json::parse(json_text);
   return deserialize_transform_kind(JsonNode(value));
 }

@@ -41,7 +41,7 @@ struct ItemStore {
   friend bool operator==(const ItemStore&, const ItemStore&) = default;
 };
 
-std::expected<Item, JsonError> read_item(const JsonNode& node) {
+[[nodiscard]] std::expected<Item, JsonError> read_item(const JsonNode& node) {
   JsonRecordReader fields(node);
   Item item;
   item.id = fields.required("id", read_u64);
@@ -54,7 +54,7 @@ std::expected<Item, JsonError> read_item(const JsonNode& node) {
   return fields.finish(std::move(item));
 }
 
-std::expected<ItemStore, JsonError> read_item_store(const JsonNode& node) {
+[[nodiscard]] std::expected<ItemStore, JsonError> read_item_store(const JsonNode& node) {
   JsonRecordReader fields(node);
   ItemStore store;
   store.items = fields.defaulted("items", read_array_of(read_item), {});
@@ -64,7 +64,7 @@ std::expected<ItemStore, JsonError> read_item_store(const JsonNode& node) {
   return fields.finish(std::move(store));
 }
 
-std::expected<ItemStore, JsonError> read_store_text(std::string_view text) {
+[[nodiscard]] std::expected<ItemStore, JsonError> read_store_text(std::string_view text) {
   return read_json_text(text, read_item_store, StrictJsonOptions{{"by_month"}});
 }
 

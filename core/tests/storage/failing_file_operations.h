@@ -22,7 +22,8 @@ class FailingFileOperations final : public FileOperations {
   std::error_code create_directories(const std::filesystem::path& folder) override {
     return fails(Step::CreateFolder) ? error_ : system().create_directories(folder);
   }
-  std::expected<int, std::error_code> create_new_file(const std::filesystem::path& file) override {
+  [[nodiscard]] std::expected<int, std::error_code> create_new_file(
+      const std::filesystem::path& file) override {
     created.push_back(file);
     if (fails(Step::Open)) return std::unexpected(error_);
     return system().create_new_file(file);
@@ -47,7 +48,7 @@ class FailingFileOperations final : public FileOperations {
     return fails(Step::FlushFolder) ? error_ : system().flush_folder_to_disk(folder);
   }
   std::error_code remove(const std::filesystem::path& file) override { return system().remove(file); }
-  std::expected<Bytes, std::error_code> read_file(const std::filesystem::path& file) override {
+  [[nodiscard]] std::expected<Bytes, std::error_code> read_file(const std::filesystem::path& file) override {
     if (fails(Step::Read)) return std::unexpected(error_);
     return system().read_file(file);
   }

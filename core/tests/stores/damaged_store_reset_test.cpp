@@ -104,7 +104,7 @@ class DamagedStoreReset : public ::testing::Test {
     return handle.read([](const Record& record) { return record; }).value();
   }
 
-  StoreResetResult reset(std::string_view name) { return reset_damaged_store(name, resets); }
+  [[nodiscard]] StoreResetResult reset(std::string_view name) { return reset_damaged_store(name, resets); }
 
   test::TemporaryFolder folder;
   StoreHandle<NoteStore> notes{notes_store, current_reset_data_folder};

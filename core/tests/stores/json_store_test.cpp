@@ -37,7 +37,7 @@ struct Tally {
 
 Tally default_tally() { return {}; }
 
-std::expected<std::string, JsonError> serialize_tally(const Tally& tally) {
+[[nodiscard]] std::expected<std::string, JsonError> serialize_tally(const Tally& tally) {
   nlohmann::ordered_json json = nlohmann::ordered_json::object();
   json["items"] = tally.items;
   json["label"] = tally.label;
@@ -46,7 +46,7 @@ std::expected<std::string, JsonError> serialize_tally(const Tally& tally) {
   return write_json_pretty(json);
 }
 
-std::expected<Tally, JsonError> read_tally(const JsonNode& node) {
+[[nodiscard]] std::expected<Tally, JsonError> read_tally(const JsonNode& node) {
   JsonRecordReader fields(node);
   Tally tally;
   tally.items = fields.defaulted("items", read_array_of(read_u64), {});
@@ -54,7 +54,7 @@ std::expected<Tally, JsonError> read_tally(const JsonNode& node) {
   return fields.finish(std::move(tally));
 }
 
-std::expected<Tally, JsonError> deserialize_tally(std::string_view text) {
+[[nodiscard]] std::expected<Tally, JsonError> deserialize_tally(std::string_view text) {
   return read_json_text(text, read_tally);
 }
 

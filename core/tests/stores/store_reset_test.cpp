@@ -29,13 +29,13 @@ struct Marks {
 
 Marks default_marks() { return {}; }
 
-std::expected<std::string, JsonError> serialize_marks(const Marks& marks) {
+[[nodiscard]] std::expected<std::string, JsonError> serialize_marks(const Marks& marks) {
   nlohmann::ordered_json json = nlohmann::ordered_json::object();
   json["items"] = marks.items;
   return write_json_pretty(json);
 }
 
-std::expected<Marks, JsonError> deserialize_marks(std::string_view text) {
+[[nodiscard]] std::expected<Marks, JsonError> deserialize_marks(std::string_view text) {
   return read_json_text(text, [](const JsonNode& node) -> std::expected<Marks, JsonError> {
     JsonRecordReader fields(node);
     Marks marks;

@@ -24,7 +24,8 @@ class FirstRemovalFails final : public FileOperations {
   std::error_code create_directories(const std::filesystem::path& folder) override {
     return system_.create_directories(folder);
   }
-  std::expected<int, std::error_code> create_new_file(const std::filesystem::path& file) override {
+  [[nodiscard]] std::expected<int, std::error_code> create_new_file(
+      const std::filesystem::path& file) override {
     return system_.create_new_file(file);
   }
   std::error_code write(int file, ByteView bytes) override { return system_.write(file, bytes); }
@@ -41,7 +42,7 @@ class FirstRemovalFails final : public FileOperations {
     if (removals.size() == 1) return std::make_error_code(std::errc::permission_denied);
     return system_.remove(file);
   }
-  std::expected<Bytes, std::error_code> read_file(const std::filesystem::path& file) override {
+  [[nodiscard]] std::expected<Bytes, std::error_code> read_file(const std::filesystem::path& file) override {
     return system_.read_file(file);
   }
 

@@ -181,7 +181,7 @@ class ScriptedRepair {
   std::deque<LayoutRepairResult> answers_;
 };
 
-LayoutRepairResult failure(std::string_view message) {
+[[nodiscard]] LayoutRepairResult failure(std::string_view message) {
   return std::unexpected(LayoutRepairError{std::string(message)});
 }
 

@@ -66,7 +66,7 @@ class SessionMicrophone : public ::testing::Test {
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
   }
 
-  std::expected<std::vector<std::int16_t>, std::string> record(std::size_t sample_count) {
+  [[nodiscard]] std::expected<std::vector<std::int16_t>, std::string> record(std::size_t sample_count) {
     std::vector<std::int16_t> samples(sample_count);
     int error = 0;
     if (pa_simple_read(stream_.get(), samples.data(), samples.size() * sizeof(std::int16_t), &error) < 0) {
