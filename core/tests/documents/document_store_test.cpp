@@ -6,6 +6,7 @@
 
 #include "core/stores/store_status.h"
 #include "core/tests/stores/store_file_test.h"
+#include "core/tests/stores/store_round_trip.h"
 #include "core/tests/support/temporary_folder.h"
 
 namespace nuvra {
@@ -118,6 +119,18 @@ TEST_F(DocumentStoreFile, ALegacyPlainFileIsSealedAtOnce) {
   EXPECT_NE(read_bytes(path), plain);
   EXPECT_EQ(open_documents_store(path), opened);
   EXPECT_FALSE(is_store_locked("documents"));
+}
+
+TEST(DocumentsStoreRoundTrip, KeepsEveryField) {
+  test::expect_store_round_trip(
+      documents_store, DocumentStore{.items = {DocumentEntry{.id = 3,
+                                                             .name = "Lease",
+                                                             .file_name = "3.png",
+                                                             .kind = DocumentKind::Image,
+                                                             .added_ts = 1'700'000'000,
+                                                             .storage_format = StorageFormat::EncryptedV1}},
+                                     .lifetime_opened = 2,
+                                     .open_log = {1'700'000'100}});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/documents/recording_files.h"
 #include "core/stores/store_arithmetic.h"
 #include "core/tests/stores/store_file_test.h"
+#include "core/tests/stores/store_round_trip.h"
 #include "core/tests/support/temporary_folder.h"
 
 namespace nuvra {
@@ -182,6 +183,18 @@ TEST(RecordingFileNames, IdentityDropsTheWavEnding) {
   EXPECT_EQ(recording_identity("take.mp3"), "recording/take.mp3");
   EXPECT_EQ(&recording_file_mutex("recording/recording-1"), &recording_file_mutex("recording/recording-1"));
   EXPECT_NE(&recording_file_mutex("recording/recording-1"), &recording_file_mutex("recording/recording-2"));
+}
+
+TEST(RecordingsStoreRoundTrip, KeepsEveryField) {
+  test::expect_store_round_trip(
+      recordings_store, RecordingStore{.items = {RecordingItem{.id = 8,
+                                                               .created_ts = 1'700'000'000,
+                                                               .duration_secs = 95,
+                                                               .file_name = "recording-1700000000.wav",
+                                                               .storage_format = StorageFormat::EncryptedV1,
+                                                               .transcript = "meeting notes"}},
+                                       .lifetime_created = 2,
+                                       .creation_log = {1'700'000'000}});
 }
 
 }  // namespace

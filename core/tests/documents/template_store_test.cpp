@@ -7,6 +7,7 @@
 
 #include "core/stores/store_status.h"
 #include "core/tests/stores/store_file_test.h"
+#include "core/tests/stores/store_round_trip.h"
 #include "core/tests/support/temporary_folder.h"
 
 namespace nuvra {
@@ -158,6 +159,23 @@ TEST_F(TemplateStoreFile, ALegacyPlainFileIsSealedWhenItParsesAndLeftAsItIsWhenN
   write_bytes(path, unreadable);
   EXPECT_EQ(open_templates_store(path), TemplateStore{});
   EXPECT_EQ(read_bytes(path), unreadable);
+}
+
+TEST(TemplatesStoreRoundTrip, KeepsEveryField) {
+  test::expect_store_round_trip(
+      templates_store,
+      TemplateStore{.items = {TemplateEntry{.id = 5,
+                                            .name = "Invoice",
+                                            .file_name = "5.txt",
+                                            .original_file_name = "invoice.txt",
+                                            .kind = TemplateKind::Text,
+                                            .variables = {"client", "amount"},
+                                            .added_ts = 1'700'000'000,
+                                            .last_values = {{"client", "Acme"}, {"amount", "10"}},
+                                            .last_bulk_rows = {{{"client", "Beta"}, {"amount", "20"}}},
+                                            .storage_format = StorageFormat::EncryptedV1}},
+                    .lifetime_generated = 4,
+                    .generated_log = {1'700'000'100}});
 }
 
 }  // namespace

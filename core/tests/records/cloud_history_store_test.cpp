@@ -8,6 +8,7 @@
 
 #include "core/stores/store_arithmetic.h"
 #include "core/tests/stores/store_file_test.h"
+#include "core/tests/stores/store_round_trip.h"
 #include "core/tests/support/temporary_folder.h"
 
 namespace nuvra {
@@ -216,6 +217,23 @@ TEST_F(CloudHistoryStoreFile, SavedStoreOpensBackAndOneBadItemEmptiesTheStore) {
 
   write_bytes(path, R"({"items": [{"id": 1}], "lifetime_actions": 2})");
   EXPECT_EQ(open_cloud_history_store(path), CloudHistoryStore{});
+}
+
+TEST(CloudHistoryStoreRoundTrip, KeepsEveryField) {
+  test::expect_store_round_trip(
+      cloud_history_store, CloudHistoryStore{.items = {CloudHistoryItem{.id = 2,
+                                                                        .ts_unix = 1'700'000'000,
+                                                                        .provider = CloudProvider::OpenAi,
+                                                                        .instruction = "shorten this",
+                                                                        .text = "Short.",
+                                                                        .model = "a-model",
+                                                                        .input_tokens = 120,
+                                                                        .output_tokens = 8,
+                                                                        .truncated = true,
+                                                                        .app = "mail",
+                                                                        .tag = "work"}},
+                                             .lifetime_actions = 6,
+                                             .actions_by_month = {{"2023-11", 6}}});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/stores/store_status.h"
 #include "core/tests/crypto/test_data_key.h"
 #include "core/tests/stores/store_file_test.h"
+#include "core/tests/stores/store_round_trip.h"
 #include "core/tests/support/temporary_folder.h"
 
 namespace nuvra {
@@ -68,6 +69,13 @@ TEST_F(ContactStoreFile, SavedStoreOpensBackAndAnUnparsableOneOpensEmpty) {
 
   write_bytes(path, R"({"entries": [{"email": "a@b.es"}]})");
   EXPECT_EQ(open_contacts_store(path), ContactStore{});
+}
+
+TEST(ContactsStoreRoundTrip, KeepsEveryField) {
+  test::expect_store_round_trip(
+      contacts_store,
+      ContactStore{
+          .entries = {ContactEntry{.name = "Ana", .email = "ana@example.com", .phone = "+34 600 000 000"}}});
 }
 
 }  // namespace

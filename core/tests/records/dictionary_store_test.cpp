@@ -9,6 +9,7 @@
 #include "core/stores/store_status.h"
 #include "core/tests/crypto/test_data_key.h"
 #include "core/tests/stores/store_file_test.h"
+#include "core/tests/stores/store_round_trip.h"
 #include "core/tests/support/temporary_folder.h"
 #include "core/text_rules/phrase_match.h"
 
@@ -191,6 +192,13 @@ TEST_F(DictionaryStoreFile, AnUnparsableFileOpensEmptyAndIsKept) {
   EXPECT_EQ(open_dictionary_store(path), DictionaryStore{});
   EXPECT_EQ(read_bytes(path), legacy);
   EXPECT_TRUE(is_store_locked("dictionary"));
+}
+
+TEST(DictionaryStoreRoundTrip, KeepsEveryField) {
+  test::expect_store_round_trip(
+      dictionary_store, DictionaryStore{.entries = {DictionaryEntry{.correct = "Nuvra",
+                                                                    .mishears = {"new bra", "nu vra"},
+                                                                    .source = DictionarySource::Auto}}});
 }
 
 }  // namespace

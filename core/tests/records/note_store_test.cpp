@@ -7,6 +7,7 @@
 #include "core/stores/store_status.h"
 #include "core/tests/crypto/test_data_key.h"
 #include "core/tests/stores/store_file_test.h"
+#include "core/tests/stores/store_round_trip.h"
 #include "core/tests/support/temporary_folder.h"
 
 namespace nuvra {
@@ -123,6 +124,17 @@ TEST_F(NoteStoreFile, SavedStoreOpensBackAndOneBadNoteEmptiesTheStore) {
   write_bytes(path, R"({"notes": [{"id": 1, "text": "t", "created_ts": 2, "updated_ts": 3},
                                   {"id": 2, "text": "t", "created_ts": 2}], "lifetime_created": 2})");
   EXPECT_EQ(open_notes_store(path), NoteStore{});
+}
+
+TEST(NotesStoreRoundTrip, KeepsEveryField) {
+  test::expect_store_round_trip(notes_store, NoteStore{.notes = {Note{.id = 4,
+                                                                      .title = "Groceries",
+                                                                      .text = "milk, bread",
+                                                                      .tag = "home",
+                                                                      .created_ts = 1'700'000'000,
+                                                                      .updated_ts = 1'700'000'500}},
+                                                       .lifetime_created = 9,
+                                                       .creation_log = {1'700'000'000}});
 }
 
 }  // namespace

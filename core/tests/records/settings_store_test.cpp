@@ -9,6 +9,7 @@
 #include "core/tests/crypto/test_data_key.h"
 #include "core/tests/stores/store_file_test.h"
 #include "core/tests/stores/store_notices.h"
+#include "core/tests/stores/store_round_trip.h"
 #include "core/tests/support/temporary_folder.h"
 
 namespace nuvra {
@@ -85,6 +86,32 @@ TEST_F(SettingsStore, ATruncatedEnvelopeLocksWithItsText) {
   EXPECT_EQ(open_settings_store(path), default_settings());
   EXPECT_TRUE(is_store_locked("settings"));
   EXPECT_THAT(settings_notices(), ElementsAre("ciphertext truncated"));
+}
+
+TEST(SettingsStoreRoundTrip, KeepsEveryField) {
+  test::expect_store_round_trip(settings_store,
+                                Settings{.cleanup_mode = CleanupMode::Raw,
+                                         .cleanup_level = CleanupLevel::High,
+                                         .asr_model = AsrModel::Base,
+                                         .display_name = "Ana",
+                                         .email_greeting = "Hola,",
+                                         .email_sign_off = "Saludos",
+                                         .email_signature = "Ana Ruiz\nNuvra",
+                                         .accent_color = "blue",
+                                         .background_mode = "light",
+                                         .overlay_corner = OverlayCorner::TopRight,
+                                         .language = Language::English,
+                                         .hotkey = Hotkey::LeftControl,
+                                         .history_retention = HistoryRetention::OneYear,
+                                         .cloud_history_retention = HistoryRetention::ThreeMonths,
+                                         .recording_retention = RecordingRetention::OneWeek,
+                                         .crash_reporting_enabled = false,
+                                         .usage_insights_enabled = false,
+                                         .cloud_provider = CloudProvider::Anthropic,
+                                         .cloud_model = "a-model",
+                                         .language_chosen = true,
+                                         .onboarding_completed = true,
+                                         .recording_transcription_enabled = false});
 }
 
 }  // namespace

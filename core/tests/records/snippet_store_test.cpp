@@ -7,6 +7,7 @@
 #include "core/stores/store_status.h"
 #include "core/tests/crypto/test_data_key.h"
 #include "core/tests/stores/store_file_test.h"
+#include "core/tests/stores/store_round_trip.h"
 #include "core/tests/support/temporary_folder.h"
 
 namespace nuvra {
@@ -98,6 +99,12 @@ TEST_F(SnippetStoreFile, SavedStoreOpensBackAndAnUnparsableOneOpensEmpty) {
 
   write_bytes(path, R"({"entries": [{"trigger": "sig"}]})");
   EXPECT_EQ(open_snippets_store(path), SnippetStore{});
+}
+
+TEST(SnippetsStoreRoundTrip, KeepsEveryField) {
+  test::expect_store_round_trip(
+      snippets_store, SnippetStore{.entries = {SnippetEntry{.trigger = "my address",
+                                                            .expansion = "1 Main St.\nSpringfield"}}});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/records/session_tag_folding.h"
 #include "core/stores/store_status.h"
 #include "core/tests/stores/store_file_test.h"
+#include "core/tests/stores/store_round_trip.h"
 #include "core/tests/support/temporary_folder.h"
 
 namespace nuvra {
@@ -208,6 +209,30 @@ TEST_F(StatsStoreFile, ResetWritesAnEmptyStoreToStatsJson) {
   EXPECT_FALSE(is_store_locked("stats"));
   EXPECT_EQ(open_stats_store(path), StatsStore{});
   EXPECT_FALSE(is_store_locked("stats"));
+}
+
+TEST(StatsStoreRoundTrip, KeepsEveryField) {
+  test::expect_store_round_trip(
+      stats_store,
+      StatsStore{.sessions = {SessionRecord{
+                     .ts_unix = 1'700'000'000,
+                     .words = 5,
+                     .duration_ms = 2'500,
+                     .chars = 27,
+                     .text = "- one\n- two",
+                     .app = "editor",
+                     .tag = "work",
+                     .transform = TransformOutput{.kind = TransformKind::TranslateEn, .text = "one two"},
+                     .clip = true,
+                     .cloud_instruction = "summarise"}},
+                 .lifetime_emails_drafted = 1,
+                 .lifetime_emails_sent = 2,
+                 .email_activity_log = {1'700'000'001},
+                 .lifetime_whatsapp_drafted = 3,
+                 .lifetime_whatsapp_sent = 4,
+                 .whatsapp_activity_log = {1'700'000'002},
+                 .lifetime_snippets_expanded = 5,
+                 .snippet_activity_log = {1'700'000'003}});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/stores/store_arithmetic.h"
 #include "core/stores/store_status.h"
 #include "core/tests/stores/store_file_test.h"
+#include "core/tests/stores/store_round_trip.h"
 #include "core/tests/support/temporary_folder.h"
 
 namespace nuvra {
@@ -326,6 +327,18 @@ TEST_F(TaskStoreFile, ResetWritesAnEmptyStoreToTodosJson) {
   EXPECT_FALSE(is_store_locked("tasks"));
   EXPECT_EQ(open_tasks_store(path), TaskStore{});
   EXPECT_FALSE(is_store_locked("tasks"));
+}
+
+TEST(TasksStoreRoundTrip, KeepsEveryField) {
+  test::expect_store_round_trip(tasks_store, TaskStore{.items = {TaskItem{.id = 7,
+                                                                          .text = "call mom",
+                                                                          .done = true,
+                                                                          .created_ts = 1'700'000'000,
+                                                                          .due_ts = 1'700'003'600,
+                                                                          .acknowledged = true,
+                                                                          .recurrence = Recurrence::Weekly}},
+                                                       .lifetime_completed = 3,
+                                                       .completion_log = {1'700'000'100, 1'700'000'200}});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/stores/store_status.h"
 #include "core/tests/crypto/test_data_key.h"
 #include "core/tests/stores/store_file_test.h"
+#include "core/tests/stores/store_round_trip.h"
 #include "core/tests/support/temporary_folder.h"
 
 namespace nuvra {
@@ -48,6 +49,10 @@ TEST_F(UsageInsightsStoreFile, SavedStateOpensBackAndALegacyNullIsSealed) {
   write_bytes(path, R"({"last_sent_month": null})");
   EXPECT_EQ(open_usage_insights_store(path), UsageInsightsState{});
   EXPECT_EQ(is_encrypted_store_file(path), true);
+}
+
+TEST(UsageInsightsStoreRoundTrip, KeepsEveryField) {
+  test::expect_store_round_trip(usage_insights_store, UsageInsightsState{.last_sent_month = "2023-10"});
 }
 
 }  // namespace
