@@ -11,11 +11,11 @@
 namespace nuvra {
 namespace {
 
-std::error_code last_error() { return {errno, std::system_category()}; }
+[[nodiscard]] std::error_code last_error() { return {errno, std::system_category()}; }
 
 class SystemFileOperations final : public FileOperations {
  public:
-  std::error_code create_directories(const std::filesystem::path& folder) override {
+  [[nodiscard]] std::error_code create_directories(const std::filesystem::path& folder) override {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     return error;
@@ -29,7 +29,7 @@ class SystemFileOperations final : public FileOperations {
     return descriptor;
   }
 
-  std::error_code write(int file, ByteView bytes) override {
+  [[nodiscard]] std::error_code write(int file, ByteView bytes) override {
     while (!bytes.empty()) {
       const ssize_t written = ::write(file, bytes.data(), bytes.size());
       if (written < 0) {
@@ -41,20 +41,21 @@ class SystemFileOperations final : public FileOperations {
     return {};
   }
 
-  std::error_code flush_to_disk(int file) override {
+  [[nodiscard]] std::error_code flush_to_disk(int file) override {
     return ::fsync(file) == 0 ? std::error_code() : last_error();
   }
 
-  std::error_code close(int file) override {
+  [[nodiscard]] std::error_code close(int file) override {
     // After a failed close the descriptor is gone all the same; it is never closed twice.
     return ::close(file) == 0 ? std::error_code() : last_error();
   }
 
-  std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+  [[nodiscard]] std::error_code rename(const std::filesystem::path& from,
+                                       const std::filesystem::path& to) override {
     return std::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : last_error();
   }
 
-  std::error_code flush_folder_to_disk(const std::filesystem::path& folder) override {
+  [[nodiscard]] std::error_code flush_folder_to_disk(const std::filesystem::path& folder) override {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return last_error();
     std::error_code error;
@@ -64,7 +65,7 @@ class SystemFileOperations final : public FileOperations {
     return error;
   }
 
-  std::error_code remove(const std::filesystem::path& file) override {
+  [[nodiscard]] std::error_code remove(const std::filesystem::path& file) override {
     return ::unlink(file.c_str()) == 0 ? std::error_code() : last_error();
   }
 

@@ -16,21 +16,22 @@ class FileOperations {
   virtual ~FileOperations() = default;
 
   // Creates the folder and every missing ancestor; an existing folder is no error.
-  virtual std::error_code create_directories(const std::filesystem::path& folder) = 0;
+  [[nodiscard]] virtual std::error_code create_directories(const std::filesystem::path& folder) = 0;
   // Creates a file that must not exist yet, owner-only, without following a link in its place, and
   // opens it for writing. Answers the open file's descriptor.
   [[nodiscard]] virtual std::expected<int, std::error_code> create_new_file(
       const std::filesystem::path& file) = 0;
   // Writes all of the bytes.
-  virtual std::error_code write(int file, ByteView bytes) = 0;
+  [[nodiscard]] virtual std::error_code write(int file, ByteView bytes) = 0;
   // Flushes the file's content to the storage device.
-  virtual std::error_code flush_to_disk(int file) = 0;
-  virtual std::error_code close(int file) = 0;
+  [[nodiscard]] virtual std::error_code flush_to_disk(int file) = 0;
+  [[nodiscard]] virtual std::error_code close(int file) = 0;
   // Renames `from` onto `to`, replacing a file already there, in one step.
-  virtual std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  [[nodiscard]] virtual std::error_code rename(const std::filesystem::path& from,
+                                               const std::filesystem::path& to) = 0;
   // Flushes the folder's entries, so that a rename in it survives a power loss.
-  virtual std::error_code flush_folder_to_disk(const std::filesystem::path& folder) = 0;
-  virtual std::error_code remove(const std::filesystem::path& file) = 0;
+  [[nodiscard]] virtual std::error_code flush_folder_to_disk(const std::filesystem::path& folder) = 0;
+  [[nodiscard]] virtual std::error_code remove(const std::filesystem::path& file) = 0;
   // The whole content of a file; a missing file answers std::errc::no_such_file_or_directory.
   [[nodiscard]] virtual std::expected<Bytes, std::error_code> read_file(
       const std::filesystem::path& file) = 0;

@@ -19,7 +19,7 @@ class FailingFileOperations final : public FileOperations {
 
   std::vector<std::filesystem::path> created;
 
-  std::error_code create_directories(const std::filesystem::path& folder) override {
+  [[nodiscard]] std::error_code create_directories(const std::filesystem::path& folder) override {
     return fails(Step::CreateFolder) ? error_ : system().create_directories(folder);
   }
   [[nodiscard]] std::expected<int, std::error_code> create_new_file(
@@ -28,26 +28,29 @@ class FailingFileOperations final : public FileOperations {
     if (fails(Step::Open)) return std::unexpected(error_);
     return system().create_new_file(file);
   }
-  std::error_code write(int file, ByteView bytes) override {
+  [[nodiscard]] std::error_code write(int file, ByteView bytes) override {
     if (!fails(Step::Write)) return system().write(file, bytes);
     // A write that stops half-way, as on a full disk.
     (void)system().write(file, bytes.first(bytes.size() / 2));
     return error_;
   }
-  std::error_code flush_to_disk(int file) override {
+  [[nodiscard]] std::error_code flush_to_disk(int file) override {
     return fails(Step::Flush) ? error_ : system().flush_to_disk(file);
   }
-  std::error_code close(int file) override {
+  [[nodiscard]] std::error_code close(int file) override {
     const std::error_code closed = system().close(file);
     return fails(Step::Close) ? error_ : closed;
   }
-  std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+  [[nodiscard]] std::error_code rename(const std::filesystem::path& from,
+                                       const std::filesystem::path& to) override {
     return fails(Step::Rename) ? error_ : system().rename(from, to);
   }
-  std::error_code flush_folder_to_disk(const std::filesystem::path& folder) override {
+  [[nodiscard]] std::error_code flush_folder_to_disk(const std::filesystem::path& folder) override {
     return fails(Step::FlushFolder) ? error_ : system().flush_folder_to_disk(folder);
   }
-  std::error_code remove(const std::filesystem::path& file) override { return system().remove(file); }
+  [[nodiscard]] std::error_code remove(const std::filesystem::path& file) override {
+    return system().remove(file);
+  }
   [[nodiscard]] std::expected<Bytes, std::error_code> read_file(const std::filesystem::path& file) override {
     if (fails(Step::Read)) return std::unexpected(error_);
     return system().read_file(file);

@@ -21,23 +21,26 @@ class FirstRemovalFails final : public FileOperations {
  public:
   std::vector<std::filesystem::path> removals;
 
-  std::error_code create_directories(const std::filesystem::path& folder) override {
+  [[nodiscard]] std::error_code create_directories(const std::filesystem::path& folder) override {
     return system_.create_directories(folder);
   }
   [[nodiscard]] std::expected<int, std::error_code> create_new_file(
       const std::filesystem::path& file) override {
     return system_.create_new_file(file);
   }
-  std::error_code write(int file, ByteView bytes) override { return system_.write(file, bytes); }
-  std::error_code flush_to_disk(int file) override { return system_.flush_to_disk(file); }
-  std::error_code close(int file) override { return system_.close(file); }
-  std::error_code rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+  [[nodiscard]] std::error_code write(int file, ByteView bytes) override {
+    return system_.write(file, bytes);
+  }
+  [[nodiscard]] std::error_code flush_to_disk(int file) override { return system_.flush_to_disk(file); }
+  [[nodiscard]] std::error_code close(int file) override { return system_.close(file); }
+  [[nodiscard]] std::error_code rename(const std::filesystem::path& from,
+                                       const std::filesystem::path& to) override {
     return system_.rename(from, to);
   }
-  std::error_code flush_folder_to_disk(const std::filesystem::path& folder) override {
+  [[nodiscard]] std::error_code flush_folder_to_disk(const std::filesystem::path& folder) override {
     return system_.flush_folder_to_disk(folder);
   }
-  std::error_code remove(const std::filesystem::path& file) override {
+  [[nodiscard]] std::error_code remove(const std::filesystem::path& file) override {
     removals.push_back(file);
     if (removals.size() == 1) return std::make_error_code(std::errc::permission_denied);
     return system_.remove(file);
