@@ -15,7 +15,7 @@ std::uint64_t capture_buffer_maximum(std::uint32_t sample_rate) {
 
 SharedCaptureBuffer new_capture_buffer(std::uint32_t sample_rate, std::uint64_t maximum) {
   auto buffer = std::make_shared<CaptureBuffer>();
-  buffer->contents_.emplace();
+  buffer->contents_ = CaptureBuffer::Contents{};
   buffer->contents_->maximum = maximum;
   buffer->contents_->sample_rate = sample_rate;
   return buffer;
@@ -23,7 +23,7 @@ SharedCaptureBuffer new_capture_buffer(std::uint32_t sample_rate, std::uint64_t 
 
 void open_capture_buffer(CaptureBuffer& buffer, std::uint32_t sample_rate) {
   const std::lock_guard lock(buffer.lock_);
-  buffer.contents_.emplace();
+  buffer.contents_ = CaptureBuffer::Contents{};
   buffer.contents_->maximum = capture_buffer_maximum(sample_rate);
   buffer.contents_->sample_rate = sample_rate;
 }

@@ -42,8 +42,9 @@ std::expected<void, WriteError> write_file_atomic(const std::filesystem::path& p
   if (!created && created.error() == std::errc::file_exists) {
     // No running writer shares this name (process ids and the counter are unique among them), so what
     // is there was left by a writer that died mid-save, possibly a launch with the same process id. It
-    // is removed (a link goes, not what it leads to) and the file created afresh, never through it.
-    files.remove(temporary);
+    // is removed (a link goes, not what it leads to) and the file created afresh, never through it. A
+    // removal that fails shows in the creation that follows.
+    (void)files.remove(temporary);
     created = files.create_new_file(temporary);
   }
   // Nothing of ours to remove: the name could not be made ours.
@@ -53,13 +54,13 @@ std::expected<void, WriteError> write_file_atomic(const std::filesystem::path& p
   std::error_code error = files.write(file, bytes);
   if (!error) error = files.flush_to_disk(file);
   if (error) {
-    files.close(file);
+    (void)files.close(file);  // the write's own error is the one to report
   } else {
     error = files.close(file);
   }
   if (!error) error = files.rename(temporary, path);
   if (error) {
-    files.remove(temporary);
+    (void)files.remove(temporary);  // best effort: the failure reported is the one that stopped the save
     return failure(error);
   }
 
