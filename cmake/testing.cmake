@@ -18,6 +18,12 @@ function(nuvra_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ${T_LIBRARIES})
   nuvra_target_warnings(${name})
+  # Test code is built for build speed, which on a small machine is most of CI's time: its files are
+  # compiled in batches (GoogleTest's and our headers' templates are then instantiated once per batch,
+  # so the names in each file's anonymous namespace must differ across a binary's files) and without
+  # optimisation. The code under test keeps the build's own flags.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${name} PRIVATE -O0)
   if(T_ENGINES)
     nuvra_link_engines(${name})
   endif()

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tests/support/temporary_folder.h"
 #include "engines/engine_runtime.h"
 
 namespace nuvra {
@@ -134,22 +135,19 @@ TEST_F(LlamaTestModel, ForcedModelCyclesThroughSeveralPieces) {
   std::filesystem::remove(path);
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::read_bytes;
 
 TEST_F(LlamaTestModel, GenerationIsDeterministicAndFailsCleanly) {
   const auto folder = std::filesystem::path(testing::TempDir()) / "llama-test-model";
   std::filesystem::create_directories(folder);
   ASSERT_TRUE(write_llama_test_model(folder / "a.gguf", {}));
   ASSERT_TRUE(write_llama_test_model(folder / "b.gguf", {}));
-  EXPECT_EQ(read_file(folder / "a.gguf"), read_file(folder / "b.gguf"));
-  EXPECT_EQ(read_file(folder / "a.gguf"), read_file(kTinyLlama));
+  EXPECT_EQ(read_bytes(folder / "a.gguf"), read_bytes(folder / "b.gguf"));
+  EXPECT_EQ(read_bytes(folder / "a.gguf"), read_bytes(kTinyLlama));
   LlamaTestModelOptions other_seed;
   other_seed.seed = 7;
   ASSERT_TRUE(write_llama_test_model(folder / "c.gguf", other_seed));
-  EXPECT_NE(read_file(folder / "a.gguf"), read_file(folder / "c.gguf"));
+  EXPECT_NE(read_bytes(folder / "a.gguf"), read_bytes(folder / "c.gguf"));
 
   LlamaTestModelOptions unknown_piece;
   unknown_piece.forced_pieces = {"no such piece"};

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/tests/support/temporary_folder.h"
 #include "engines/engine_runtime.h"
 
 namespace nuvra {
@@ -21,10 +22,7 @@ const std::string kTinyWhisper = NUVRA_TEST_MODELS_DIR "/tiny-whisper.bin";
 
 using WhisperPtr = std::unique_ptr<whisper_context, decltype(&whisper_free)>;
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::read_bytes;
 
 std::set<std::filesystem::path> entries_under(const std::filesystem::path& folder) {
   std::set<std::filesystem::path> entries;
@@ -113,12 +111,12 @@ TEST_F(WhisperTestModel, SameOptionsGiveTheSameBytesAndAnotherSeedOthers) {
     ASSERT_TRUE(written) << written.error();
   }
 
-  const std::string bytes = read_file(first);
+  const std::string bytes = read_bytes(first);
   EXPECT_GT(bytes.size(), 1'000'000u);
-  EXPECT_TRUE(bytes == read_file(second));
+  EXPECT_TRUE(bytes == read_bytes(second));
   // The build generates its model with the tool's defaults, which must be the library's.
-  EXPECT_TRUE(bytes == read_file(kTinyWhisper));
-  const std::string other = read_file(reseeded);
+  EXPECT_TRUE(bytes == read_bytes(kTinyWhisper));
+  const std::string other = read_bytes(reseeded);
   EXPECT_EQ(other.size(), bytes.size());
   EXPECT_FALSE(other == bytes);
   EXPECT_EQ(entries_under(folder_), (std::set{first, reseeded, second}));

@@ -27,7 +27,7 @@ using test::as_json;
 using test::LoopbackHttpServer;
 using test::parse_json;
 
-const HttpClientOptions plain_loopback{.ca_file = {}, .allow_plain_http = true};
+using test::plain_loopback;
 
 // A stand-in for a provider: answers every request with the answer the test set last, and keeps the
 // raw request target (the recorded path is already percent-decoded).

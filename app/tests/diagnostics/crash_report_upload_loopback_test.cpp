@@ -20,7 +20,7 @@ using test::LoopbackHttpServer;
 using test::TemporaryFolder;
 using test::write_bytes;
 
-const HttpClientOptions plain_loopback{.ca_file = {}, .allow_plain_http = true};
+using test::plain_loopback;
 
 std::set<std::string> entry_names(const std::filesystem::path& folder) {
   std::set<std::string> names;

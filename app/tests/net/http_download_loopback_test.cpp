@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 using test::Gate;
 using test::LoopbackHttpServer;
 
-const HttpClientOptions plain_loopback{.ca_file = {}, .allow_plain_http = true};
+using test::plain_loopback;
 
 // Keeps what it is given; refuses a piece when told to.
 class CollectingReceiver final : public HttpBodyReceiver {

@@ -17,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::LoopbackHttpServer;
 
-const HttpClientOptions plain_loopback{.ca_file = {}, .allow_plain_http = true};
+using test::plain_loopback;
 
 HttpPostRequest post_to(const std::string& url, std::chrono::milliseconds timeout = 5s) {
   return HttpPostRequest{.url = url,

@@ -12,7 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/net/https_post.h"
+
 namespace nuvra::test {
+
+// Client options for a plain-HTTP loopback server: no certificate authority, http allowed.
+inline const HttpClientOptions plain_loopback{.ca_file = {}, .allow_plain_http = true};
 
 // What a loopback server received: enough to compare a client's request with the expected one.
 struct RecordedRequest {

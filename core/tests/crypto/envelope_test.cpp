@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "core/tests/crypto/envelope_failure_text.h"
 #include "core/tests/crypto/failing_random_source.h"
 
 namespace nuvra {
 namespace {
 
-const std::string authentication_text =
-    "authentication failed (wrong key, corruption, tampering, or store-identity mismatch)";
+using test::authentication_text;
 
 DataKey key_of(std::uint8_t fill) {
   DataKey::Bytes bytes;

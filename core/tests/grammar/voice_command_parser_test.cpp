@@ -12,13 +12,14 @@
 #include "core/grammar/utterance_words.h"
 #include "core/grammar/voice_command_forms.h"
 #include "core/grammar/wake_word_repair.h"
+#include "core/tests/grammar/spoken_languages.h"
 #include "core/tests/grammar/voice_command_printing.h"
 
 namespace nuvra {
 namespace {
 
-constexpr bool en = false;
-constexpr bool es = true;
+using test::en;
+using test::es;
 
 struct ParseCase {
   std::string_view text;

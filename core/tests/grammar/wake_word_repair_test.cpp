@@ -1,4 +1,5 @@
 #include "core/grammar/wake_word_repair.h"
+#include "core/tests/grammar/spoken_languages.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@ struct RepairCase {
   Views raw;
 };
 
-constexpr bool en = false;
-constexpr bool es = true;
+using test::en;
+using test::es;
 
 TEST(RepairWakeWord, RepairsTheMisheardFormsInOrder) {
   const RepairCase cases[] = {

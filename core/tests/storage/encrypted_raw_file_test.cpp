@@ -9,6 +9,7 @@
 #include "core/json/strict_json.h"
 #include "core/storage/storage_format.h"
 #include "core/stores/store_status.h"
+#include "core/tests/crypto/envelope_failure_text.h"
 #include "core/tests/crypto/test_data_key.h"
 #include "core/tests/storage/failing_file_operations.h"
 #include "core/tests/stores/store_notices.h"
@@ -26,8 +27,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 const std::string header("\0NVERAW\0", 8);
-const std::string authentication_text =
-    "authentication failed (wrong key, corruption, tampering, or store-identity mismatch)";
+using test::authentication_text;
 
 std::string text_of(const LoadedRawFile& loaded) { return std::string(as_text_view(loaded.content)); }
 

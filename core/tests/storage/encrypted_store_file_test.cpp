@@ -8,6 +8,7 @@
 
 #include "core/crypto/envelope.h"
 #include "core/stores/store_status.h"
+#include "core/tests/crypto/envelope_failure_text.h"
 #include "core/tests/crypto/failing_random_source.h"
 #include "core/tests/crypto/test_data_key.h"
 #include "core/tests/storage/failing_file_operations.h"
@@ -26,8 +27,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Step = FailingFileOperations::Step;
 
-const std::string authentication_text =
-    "authentication failed (wrong key, corruption, tampering, or store-identity mismatch)";
+using test::authentication_text;
 
 // The locked and notice sets are process-wide: every test uses store names of its own.
 std::string sealed(std::string_view identity, std::string_view plaintext) {
