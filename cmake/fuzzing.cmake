@@ -1,13 +1,12 @@
-# Coverage-guided fuzzing with libFuzzer. NUVRA_FUZZ=ON needs clang (scripts/test configures
-# build-fuzz/ with clang-19) and builds only the platform-free core and its fuzz targets, everything
-# instrumented and under AddressSanitizer + UndefinedBehaviorSanitizer.
+# Coverage-guided fuzzing with libFuzzer. NUVRA_FUZZ=ON goes with clang and NUVRA_SANITIZE=ON (scripts/test
+# configures build-asan/ so): everything is built with the coverage instrumentation libFuzzer feeds on,
+# under the sanitizers, and core/fuzz/ adds one fuzz target per parser of outside bytes.
 if(NUVRA_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "NUVRA_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++-19")
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT NUVRA_SANITIZE)
+    message(FATAL_ERROR "NUVRA_FUZZ needs clang and NUVRA_SANITIZE: configure with "
+                        "-DCMAKE_CXX_COMPILER=clang++-19 -DNUVRA_SANITIZE=ON")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # Seconds each fuzz target runs under ctest (label fuzz).
@@ -15,6 +14,7 @@ set(NUVRA_FUZZ_SECONDS 20 CACHE STRING "How long ctest runs each fuzz target")
 
 # nuvra_add_fuzzer(<name> SOURCES <files...> [LIBRARIES <targets...>])
 # The target defines LLVMFuzzerTestOneInput; ctest runs it for NUVRA_FUZZ_SECONDS from an empty corpus.
+# Every fuzz target is also a dependency of nuvra-fuzzers.
 function(nuvra_add_fuzzer name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${F_SOURCES})
@@ -24,4 +24,8 @@ function(nuvra_add_fuzzer name)
   add_test(NAME ${name}
     COMMAND ${name} -max_total_time=${NUVRA_FUZZ_SECONDS} -print_final_stats=1)
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
+  if(NOT TARGET nuvra-fuzzers)
+    add_custom_target(nuvra-fuzzers)
+  endif()
+  add_dependencies(nuvra-fuzzers ${name})
 endfunction()

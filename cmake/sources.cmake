@@ -23,3 +23,13 @@ function(nuvra_glob_tests var)
   endif()
   set(${var} ${tests} PARENT_SCOPE)
 endfunction()
+
+# nuvra_precompile_common_headers(<target>)
+# The third-party and standard headers that most files of a large library parse, compiled once for the
+# target instead of once per file: JSON and fmt alone take seconds to parse.
+function(nuvra_precompile_common_headers target)
+  target_precompile_headers(${target} PRIVATE
+    <nlohmann/json.hpp> <fmt/format.h>
+    <algorithm> <cstdint> <expected> <filesystem> <functional> <map> <memory> <mutex> <optional>
+    <span> <string> <string_view> <system_error> <utility> <vector>)
+endfunction()
