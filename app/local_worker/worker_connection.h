@@ -26,10 +26,10 @@ struct WorkerConnection {
 
 // Where and with what a worker is started.
 struct WorkerStartPlan {
-  std::vector<std::filesystem::path>
-      search_folders;                 // worker_search_folders(folder of own_executable_path())
+  // worker_search_folders() of the folder that holds own_executable_path().
+  std::vector<std::filesystem::path> search_folders;
   std::filesystem::path model_path;   // local_llm_model_path()
-  std::filesystem::path data_folder;  // holds "llm-worker.log"
+  std::filesystem::path data_folder;  // holds worker_log_path()
 };
 
 // Finds the worker program, checks that the model file exists and starts the program with the
