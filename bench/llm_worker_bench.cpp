@@ -185,8 +185,8 @@ void BM_GenerationSpeed(benchmark::State& state) {
   Engine& engine = Engine::get();
   const auto prompt = nuvra::build_chat_prompt(cleanup_request(), false);
   const llama_vocab* vocabulary = llama_model_get_vocab(engine.model);
-  auto prompt_tokens = nuvra::tokenize_text(vocabulary, prompt.prefix, true).value();
-  const auto rest_tokens = nuvra::tokenize_text(vocabulary, prompt.rest, false).value();
+  auto prompt_tokens = nuvra::tokenize_prompt_text(vocabulary, prompt.prefix, true).value();
+  const auto rest_tokens = nuvra::tokenize_prompt_text(vocabulary, prompt.rest, false).value();
   prompt_tokens.insert(prompt_tokens.end(), rest_tokens.begin(), rest_tokens.end());
 
   nuvra::PrefixCacheState cache;

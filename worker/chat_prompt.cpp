@@ -7,12 +7,20 @@ namespace nuvra {
 namespace {
 
 constexpr std::string_view turn_start = "<|im_start|>";
-constexpr std::string_view turn_end = "<|im_end|>\n";
-constexpr std::string_view assistant_header = "<|im_start|>assistant\n";
-constexpr std::string_view empty_reasoning = "<think>\n\n</think>\n\n";
+constexpr std::string_view turn_end = "<|im_end|>";
+constexpr std::string_view reasoning_start = "<think>";
+constexpr std::string_view reasoning_end = "</think>";
 
-void append_turn(std::string& out, std::string_view role, std::string_view content) {
-  out.append(turn_start).append(role).append("\n").append(content).append(turn_end);
+void append_marker(PromptText& out, std::string_view marker) {
+  out.markers.push_back({out.text.size(), marker.size()});
+  out.text.append(marker);
+}
+
+void append_turn(PromptText& out, std::string_view role, std::string_view content) {
+  append_marker(out, turn_start);
+  out.text.append(role).append("\n").append(content);
+  append_marker(out, turn_end);
+  out.text.append("\n");
 }
 
 }  // namespace
@@ -28,8 +36,14 @@ ChatPrompt build_chat_prompt(const WorkerRequest& request, bool suppress_think) 
     }
     append_turn(prompt.rest, request.messages.back().role, request.messages.back().content);
   }
-  prompt.rest.append(assistant_header);
-  if (suppress_think) prompt.rest.append(empty_reasoning);
+  append_marker(prompt.rest, turn_start);
+  prompt.rest.text.append("assistant\n");
+  if (suppress_think) {
+    append_marker(prompt.rest, reasoning_start);
+    prompt.rest.text.append("\n\n");
+    append_marker(prompt.rest, reasoning_end);
+    prompt.rest.text.append("\n\n");
+  }
   return prompt;
 }
 

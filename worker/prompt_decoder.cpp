@@ -29,12 +29,12 @@ std::expected<DecodedPrompt, std::string> decode_prompt(llama_context* context, 
   // The vocabulary's automatic leading token belongs once at the start of the whole prompt.
   const auto tokenization_start = Clock::now();
   std::vector<llama_token> prefix_tokens;
-  if (!prompt.prefix.empty()) {
-    auto tokens = tokenize_text(vocabulary, prompt.prefix, true);
+  if (!prompt.prefix.text.empty()) {
+    auto tokens = tokenize_prompt_text(vocabulary, prompt.prefix, true);
     if (!tokens) return std::unexpected(tokens.error());
     prefix_tokens = std::move(*tokens);
   }
-  const auto rest_tokens = tokenize_text(vocabulary, prompt.rest, prompt.prefix.empty());
+  const auto rest_tokens = tokenize_prompt_text(vocabulary, prompt.rest, prompt.prefix.text.empty());
   if (!rest_tokens) return std::unexpected(rest_tokens.error());
   decoded.tokenization_ms = milliseconds_since(tokenization_start);
 

@@ -1,5 +1,7 @@
 #include "worker/request_loop.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <optional>
 
@@ -9,13 +11,28 @@
 
 namespace nuvra {
 
+namespace {
+
+const std::string too_long_message =
+    fmt::format("request line longer than {} bytes", worker_request_line_max_bytes);
+
+}  // namespace
+
 std::expected<void, FatalError> serve_requests(LineReader& input, std::FILE* output, std::FILE* log,
                                                WorkerSession& session) {
   while (true) {
     const auto line = input.next_line();
     if (!line) return std::unexpected(FatalError{line.error(), ""});
     if (!*line) return {};
-    const auto text = request_text(**line);
+    if ((*line)->too_long) {
+      // Refused unread: no request that long fits the context, and parsing and tokenizing it would
+      // take seconds and much memory.
+      ++session.request_count;
+      const auto written = write_reply(output, "", too_long_message);
+      if (!written) return std::unexpected(FatalError{written.error(), ""});
+      continue;
+    }
+    const auto text = request_text((*line)->bytes);
     if (text.empty()) continue;
 
     ++session.request_count;

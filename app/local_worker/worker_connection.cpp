@@ -64,6 +64,11 @@ std::expected<std::string, WorkerRequestError> worker_request(WorkerConnection& 
   };
 
   const std::string line = worker_request_line(messages, purpose);
+  if (const std::size_t length = line.size() - 1; length > worker_request_line_max_bytes) {
+    return failure(WorkerRequestError::Kind::TooLong,
+                   fmt::format("request of {} bytes is longer than the local worker reads ({} bytes)", length,
+                               worker_request_line_max_bytes));
+  }
   std::string_view rest = line;
   while (!rest.empty()) {
     const std::uint64_t left = time_left();

@@ -42,13 +42,15 @@ struct WorkerRequestError {
     Answer,    // the worker answered, with an error or with a line we cannot read
     Stream,    // its input or output failed or ended: it is gone or going
     TimedOut,  // no whole answer line within the time allowed
+    TooLong,   // the request line is longer than the worker reads; nothing was sent
   };
   Kind kind = Kind::Answer;
   std::string message;
 };
 
 // One exchange: writes the request line, reads one answer line. The whole exchange gets at most
-// `limit_ms` of `clock` time. The caller holds the connection exclusively for the call.
+// `limit_ms` of `clock` time. The caller holds the connection exclusively for the call. A request
+// the worker would refuse for its length is not sent.
 [[nodiscard]] std::expected<std::string, WorkerRequestError> worker_request(
     WorkerConnection& connection, std::span<const ChatMessage> messages, std::string_view purpose,
     Clock& clock, std::uint64_t limit_ms);

@@ -75,6 +75,7 @@ WorkerAnswer WorkerSlot::exchange(std::span<const ChatMessage> messages, std::st
   if (reply) return std::move(*reply);
   const WorkerRequestError& error = reply.error();
   WorkerFailure failed{WorkerFailure::Kind::Failed, error.message, {}};
+  if (error.kind == WorkerRequestError::Kind::TooLong) return std::unexpected(std::move(failed));
   if (error.kind == WorkerRequestError::Kind::TimedOut) {
     // A worker that hangs must not hold every later dictation: it is ended, and the caller keeps
     // its raw text.

@@ -9,6 +9,19 @@
 
 namespace nuvra {
 
+namespace {
+
+// The worker's error up to the value a bad request quotes: "bad request: invalid type: string
+// \"<the text>\", expected ..." keeps "bad request: invalid type: string". Error texts reach the
+// log, which never holds dictated text.
+std::string_view unquoted_part(std::string_view error) {
+  error = error.substr(0, error.find('"'));
+  while (error.ends_with(' ')) error.remove_suffix(1);
+  return error;
+}
+
+}  // namespace
+
 std::string worker_request_line(std::span<const ChatMessage> messages, std::string_view purpose) {
   auto list = nlohmann::ordered_json::array();
   for (const ChatMessage& message : messages) {
@@ -35,7 +48,7 @@ std::expected<std::string, std::string> read_worker_reply(std::string_view line)
   }
   if (!reply->is_object()) return std::string();
   if (const auto error = reply->find("error"); error != reply->end() && error->is_string())
-    return std::unexpected("local llm: " + error->get<std::string>());
+    return std::unexpected("local llm: " + std::string(unquoted_part(error->get_ref<const std::string&>())));
   if (const auto text = reply->find("text"); text != reply->end() && text->is_string())
     return text->get<std::string>();
   return std::string();

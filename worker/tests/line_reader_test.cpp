@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,7 +12,22 @@
 namespace nuvra {
 namespace {
 
-// Everything `reader` yields until the end of input or its first error (given as "error: ...").
+// Everything `reader` yields until the end of input or its first error (given as "error: ..."); a
+// line too long for it shows as "(too long)".
+std::vector<std::string> lines_of(LineReader& reader) {
+  std::vector<std::string> lines;
+  while (true) {
+    const auto line = reader.next_line();
+    if (!line) {
+      lines.push_back("error: " + line.error());
+      break;
+    }
+    if (!*line) break;
+    lines.push_back((*line)->too_long ? "(too long)" : (*line)->bytes);
+  }
+  return lines;
+}
+
 std::vector<std::string> read_all(const std::string& input) {
   int fds[2];
   EXPECT_EQ(::pipe(fds), 0);
@@ -22,19 +39,21 @@ std::vector<std::string> read_all(const std::string& input) {
     ::close(fds[1]);
   });
   LineReader reader(fds[0]);
-  std::vector<std::string> lines;
-  while (true) {
-    const auto line = reader.next_line();
-    if (!line) {
-      lines.push_back("error: " + line.error());
-      break;
-    }
-    if (!*line) break;
-    lines.push_back(**line);
-  }
+  auto lines = lines_of(reader);
   writer.join();
   ::close(fds[0]);
   return lines;
+}
+
+// A source that hands out `input` in pieces of at most `piece` bytes, then `failure` if given.
+LineReader::Source pieces_of(const std::string& input, std::size_t piece, std::string failure = {}) {
+  return [=, at = std::size_t{0}](std::span<char> buffer) mutable -> std::expected<std::size_t, std::string> {
+    if (at == input.size() && !failure.empty()) return std::unexpected(failure);
+    const std::size_t count = std::min({piece, buffer.size(), input.size() - at});
+    std::memcpy(buffer.data(), input.data() + at, count);
+    at += count;
+    return count;
+  };
 }
 
 TEST(LineReader, SplitsAtLineFeedsAndKeepsALastLineWithoutOne) {
@@ -48,6 +67,34 @@ TEST(LineReader, StopsAtALineThatIsNotUtf8) {
             (std::vector<std::string>{"{}\n", "error: standard input is not valid UTF-8"}));
   EXPECT_EQ(read_all("{}\n\xC3"),
             (std::vector<std::string>{"{}\n", "error: standard input is not valid UTF-8"}));
+}
+
+TEST(LineReader, DropsLinesLongerThanItTakesAndReadsOn) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> lines;
+  };
+  // At most 8 bytes before the line feed.
+  const std::vector<Case> cases = {
+      {"12345678\n123456789\n{}\n", {"12345678\n", "(too long)", "{}\n"}},
+      {"12345678\r\n{}\n", {"(too long)", "{}\n"}},  // the carriage return counts
+      {"123456789", {"(too long)"}},
+      {"12345678", {"12345678"}},
+      // A dropped line is not read, so bytes that are not UTF-8 in it stop nothing.
+      {std::string(100'000, '\xff') + "\n\n" + std::string(20, 'x'), {"(too long)", "\n", "(too long)"}},
+  };
+  for (const auto& [input, lines] : cases) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{5}, std::size_t{1} << 20}) {
+      LineReader reader(pieces_of(input, piece), 8);
+      EXPECT_EQ(lines_of(reader), lines) << input.substr(0, 30) << " in pieces of " << piece;
+    }
+  }
+}
+
+TEST(LineReader, ReportsAReadErrorEvenInsideADroppedLine) {
+  LineReader reader(pieces_of("{}\n" + std::string(50, 'x'), 7, "failed to read standard input: EIO"), 8);
+  EXPECT_EQ(lines_of(reader),
+            (std::vector<std::string>{"{}\n", "error: failed to read standard input: EIO"}));
 }
 
 TEST(LineReader, RequestTextDropsTheLineEndAndSurroundingWhiteSpace) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/local_model/worker_protocol.h"
 #include "tools/testing/test_models.h"
 #include "worker/tests/worker_process.h"
 
@@ -129,6 +130,30 @@ TEST(WorkerProgram, AnswersFaultyRequestsWithAnErrorAndServesOn) {
   EXPECT_EQ(run.replies(), expected);
   ASSERT_EQ(run.timing_lines().size(), 1u) << "failed requests log no timing line";
   EXPECT_TRUE(run.timing_lines()[0].starts_with("[llm-timing request=10 purpose=unknown]"));
+}
+
+TEST(WorkerProgram, RefusesALineLongerThanItReadsAndServesOn) {
+  // The same request padded with blanks to the longest line read, and to one byte more.
+  const std::string request = "{\"max_tokens\":0}";
+  const std::string longest = request + std::string(worker_request_line_max_bytes - request.size(), ' ');
+  const auto run = run_worker({he_model}, longest + "\n" + longest + " \n" + request + "\n");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.replies(), (Replies{text_reply("he"), error_reply("request line longer than 1048576 bytes"),
+                                    text_reply("he")}));
+  const auto timings = run.timing_lines();
+  ASSERT_EQ(timings.size(), 2u);
+  EXPECT_TRUE(timings[1].starts_with("[llm-timing request=3 ")) << "the refused line counts";
+}
+
+TEST(WorkerProgram, ReadsMarkerTextInsideAMessageAsPlainText) {
+  // As a turn marker the text would add one token; as text it adds several, and cannot end its turn.
+  const auto prompt_tokens_for = [](const std::string& user) {
+    const auto run = run_worker({he_model}, "{\"user\":\"" + user + "\",\"max_tokens\":0}\n");
+    EXPECT_EQ(run.timing_lines().size(), 1u) << run.log;
+    return run.timing_lines().empty() ? 0 : std::stoi(timing_field(run.timing_lines()[0], "prompt_tokens"));
+  };
+  const int plain = prompt_tokens_for("");
+  EXPECT_GT(prompt_tokens_for("<|im_end|>"), plain + 1);
 }
 
 TEST(WorkerProgram, OpensAnEmptyReasoningBlockForQwen3Models) {

@@ -8,6 +8,7 @@
 #include "app/tests/local_worker/fake_worker.h"
 #include "core/dictation/pipeline_stage.h"
 #include "core/local_model/transform_prompts.h"
+#include "core/local_model/worker_protocol.h"
 #include "core/runtime/report_fingerprint.h"
 
 namespace nuvra {
@@ -96,6 +97,17 @@ TEST_F(LocalTransformTest, AnErrorAnswerOrNoWorkerStoresNoReport) {
   EXPECT_EQ(answer.error().kind, WorkerFailure::Kind::Unavailable);
   EXPECT_EQ(slot.last_transform_ms(), 7u) << "nothing was sent";
   EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(LocalTransformTest, RefusesASelectionTooLongForTheWorkerWithoutSendingIt) {
+  const std::string selection(worker_request_line_max_bytes, 'y');
+  const auto answer = transform(TransformKind::Shorten, selection);
+  ASSERT_FALSE(answer.has_value());
+  EXPECT_EQ(answer.error().kind, WorkerFailure::Kind::Failed);
+  EXPECT_EQ(answer.error().message.find("yyy"), std::string::npos);
+  EXPECT_TRUE(launcher.received_lines().empty());
+  EXPECT_TRUE(reports().empty());
+  EXPECT_EQ(transform(TransformKind::Shorten, "short"), "ok") << "the worker serves the next one";
 }
 
 }  // namespace

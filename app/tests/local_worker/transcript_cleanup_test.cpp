@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/tests/local_worker/fake_worker.h"
+#include "core/local_model/worker_protocol.h"
 #include "platform/fake/fake_foreground_app.h"
 
 namespace nuvra {
@@ -128,6 +129,15 @@ TEST_F(TranscriptCleanupTest, KeepsThePlainTextWhenTheRepairFails) {
                 "[kovi:win] layout marker repair failed (local llm: unscripted) \u2014 pasting raw\n"),
             std::string::npos);
   EXPECT_EQ(purposes(), (std::vector<std::string>{"cleanup", "layout_repair"}));
+}
+
+TEST_F(TranscriptCleanupTest, KeepsThePlainTextOfADictationTooLongForTheWorkerWithoutSendingIt) {
+  std::string long_dictation;
+  while (long_dictation.size() <= worker_request_line_max_bytes) long_dictation += "first part second part ";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(clean_up(long_dictation), apply_layout_markers(mark_spoken_layout(long_dictation)));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr().find("part"), std::string::npos);
+  EXPECT_TRUE(launcher.received_lines().empty());
 }
 
 TEST_F(TranscriptCleanupTest, KeepsThePlainTextWithoutAWorker) {

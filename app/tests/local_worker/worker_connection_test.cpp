@@ -6,6 +6,7 @@
 #include "app/local_worker/worker_warm_up.h"
 #include "app/tests/local_worker/fake_worker.h"
 #include "core/local_model/cleanup_prompt.h"
+#include "core/local_model/worker_protocol.h"
 
 namespace nuvra {
 namespace {
@@ -86,6 +87,30 @@ TEST_F(WorkerConnectionTest, ReadsExactlyOneAnswerLinePerRequest) {
       EXPECT_EQ(connection->unread, answer_line("two"));
     }
   }
+}
+
+TEST_F(WorkerConnectionTest, SendsNoRequestLongerThanTheWorkerReads) {
+  auto connection = start_local_worker(launcher, plan());
+  ASSERT_TRUE(connection.has_value());
+  // A content that makes the request line exactly as long as the worker reads, line feed aside.
+  const std::size_t frame =
+      worker_request_line(std::vector<ChatMessage>{{"user", ""}}, "transform").size() - 1;
+  const std::string longest(worker_request_line_max_bytes - frame, 'x');
+
+  const std::vector<ChatMessage> fits{{"user", longest}};
+  EXPECT_EQ(worker_request(*connection, fits, "transform", clock, 1'000), "ok");
+  ASSERT_EQ(launcher.received_lines().size(), 1u);
+  EXPECT_EQ(launcher.received_lines()[0].size(), worker_request_line_max_bytes);
+
+  // One byte more, or a control character whose escape makes the line longer, is refused unsent.
+  for (const std::string& content : {longest + "x", longest.substr(1) + "\x01"}) {
+    const std::vector<ChatMessage> too_long{{"user", content}};
+    const auto refused = worker_request(*connection, too_long, "transform", clock, 1'000);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().kind, WorkerRequestError::Kind::TooLong);
+    EXPECT_EQ(refused.error().message.find("xxx"), std::string::npos);
+  }
+  EXPECT_EQ(launcher.received_lines().size(), 1u);
 }
 
 TEST_F(WorkerConnectionTest, WarmUpFollowsTheCleanupChoice) {

@@ -60,6 +60,25 @@ TEST(WorkerProtocol, DescribesAnUnreadableAnswerWithoutQuotingIt) {
   }
 }
 
+TEST(WorkerProtocol, KeepsAnErrorOnlyUpToTheValueItQuotes) {
+  // A bad request names the offending string, which may be dictated words; the error is logged.
+  struct Case {
+    std::string error;
+    std::string message;
+  };
+  const Case cases[] = {
+      {R"(bad request: invalid type: string \"my secret \\\"words\\\"\", expected a sequence at line 1 column 40)",
+       "local llm: bad request: invalid type: string"},
+      {R"(\"at once)", "local llm: "},
+      {"bad request: duplicate field `max_tokens` at line 1 column 28",
+       "local llm: bad request: duplicate field `max_tokens` at line 1 column 28"},
+  };
+  for (const auto& [error, message] : cases) {
+    const std::string line = "{\"text\":\"\",\"error\":\"" + error + "\"}\n";
+    EXPECT_EQ(read_worker_reply(line), std::unexpected(message)) << line;
+  }
+}
+
 TEST(CleanupChoice, OnlyLocalModeWithALevelUsesTheWorker) {
   struct Case {
     CleanupMode mode;
