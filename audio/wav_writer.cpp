@@ -110,8 +110,9 @@ class FileOutput final : public WavOutput {
 
 std::expected<std::unique_ptr<WavOutput>, std::string> create_wav_output_file(
     const std::filesystem::path& path) {
-  // The user's voice: readable by the owner only, and not inherited by programs we start.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // The user's voice: readable by the owner only, and not inherited by programs we start. A link at
+  // the path is refused rather than followed: emptying whatever it leads to would destroy that file.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return std::unexpected(system_error_text(errno));
   std::FILE* file = ::fdopen(fd, "wb");
   if (!file) {

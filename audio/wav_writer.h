@@ -24,7 +24,8 @@ class WavOutput {
   [[nodiscard]] virtual std::expected<void, std::string> close() = 0;
 };
 
-// Creates (or empties) the file at `path` for writing; the error text is the system's.
+// Creates (or empties) the file at `path` for writing, owner-only and close-on-exec; a link at the path
+// is refused, never followed. The error text is the system's.
 [[nodiscard]] std::expected<std::unique_ptr<WavOutput>, std::string> create_wav_output_file(
     const std::filesystem::path& path);
 

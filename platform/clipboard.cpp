@@ -8,6 +8,7 @@ std::string_view clipboard_error_text(ClipboardError error) {
     case ClipboardError::NoText: return "the clipboard holds no text";
     case ClipboardError::TimedOut: return "the clipboard's owner did not answer in time";
     case ClipboardError::Refused: return "the clipboard could not be taken over";
+    case ClipboardError::TooLarge: return "the clipboard's content is too large";
   }
   return "unknown clipboard error";
 }

@@ -12,6 +12,7 @@ enum class ClipboardError {
   NoText,       // the clipboard is empty or holds no text (an image, files)
   TimedOut,     // the program that holds the clipboard did not hand its content over in time
   Refused,      // the clipboard could not be taken over for a new text
+  TooLarge,     // the program that holds the clipboard offered more than one read takes
 };
 
 // English, for log lines.

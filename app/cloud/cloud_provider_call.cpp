@@ -94,8 +94,11 @@ std::expected<CloudReply, CloudError> complete_cloud_call(const CloudProviderSha
   } else {
     parse_error = json_error_text(answer.error());
   }
-  write_cloud_log_line(
-      fmt::format("[kovi] {} response was not valid JSON: {}", provider.provider_id, parse_error), api_key);
+  // The parse error quotes the body's keys (and the transport's text may quote anything): it is
+  // redacted and cut like an error body.
+  write_cloud_log_line(fmt::format("[kovi] {} response was not valid JSON: {}", provider.provider_id,
+                                   redacted_error_body(parse_error, api_key)),
+                       api_key);
   return std::unexpected(CloudError::provider_error());
 }
 

@@ -48,7 +48,7 @@ struct CloudProviderShape {
 //     "[kovi] {id} request failed: http {status} -> {code} · {redacted body}";
 //   - any lower status: the body parsed as JSON and read by the provider; a body that is not JSON,
 //     or whose transfer broke off, gives provider_error without status and the parse line
-//     "[kovi] {id} response was not valid JSON: {error}".
+//     "[kovi] {id} response was not valid JSON: {redacted error}" (redacted and cut as a body is).
 // Every log line goes to standard error and has the API key, wherever it shows, replaced by "<key>".
 [[nodiscard]] std::expected<CloudReply, CloudError> complete_cloud_call(const CloudProviderShape& provider,
                                                                         std::string_view base_url,

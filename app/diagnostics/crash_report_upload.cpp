@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/diagnostics/diagnostic_report.h"
 #include "app/diagnostics/report_service.h"
 #include "core/runtime/log_line.h"
 #include "core/storage/data_folder.h"
@@ -19,30 +21,45 @@
 namespace nuvra {
 namespace {
 
-// The content of one of the folder's own files as UTF-8 text: none for a link, anything but a
-// regular file, a read failure or bytes that are not UTF-8.
-std::optional<std::string> read_report_text(const std::filesystem::path& file) {
+// What reading one of the folder's entries found.
+enum class PendingReportRead {
+  Report,      // a report of ours, to be sent as it stands
+  Unreadable,  // a link, anything but a regular file, or a read failure: left alone
+  TooLarge,    // more bytes than any report of ours holds: deleted unsent
+  NotAReport,  // not UTF-8, or not a report's JSON: deleted unsent
+};
+
+// Reads one of the folder's own files; `text` holds it when it is a report.
+PendingReportRead read_pending_report(const std::filesystem::path& file, std::string& text) {
   // O_NONBLOCK keeps a FIFO under a report's name from stalling the thread; it is refused below.
   const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-  if (descriptor < 0) return std::nullopt;
-  std::optional<std::string> text;
+  if (descriptor < 0) return PendingReportRead::Unreadable;
+  PendingReportRead result = PendingReportRead::Unreadable;
   struct stat status {};
   if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+    // At most one byte more than a report may hold is read, whatever the file claims or grows to.
     std::string content;
     char buffer[16 * 1024];
     for (;;) {
-      const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+      const std::size_t wanted = std::min(sizeof buffer, max_pending_report_bytes + 1 - content.size());
+      const ssize_t count = ::read(descriptor, buffer, wanted);
       if (count < 0 && errno == EINTR) continue;
       if (count < 0) break;
-      if (count == 0) {
-        if (is_well_formed_utf8(content)) text = std::move(content);
+      content.append(buffer, static_cast<std::size_t>(count));
+      if (content.size() > max_pending_report_bytes) {
+        result = PendingReportRead::TooLarge;
         break;
       }
-      content.append(buffer, static_cast<std::size_t>(count));
+      if (count == 0) {
+        const bool report = is_well_formed_utf8(content) && read_diagnostic_report_json(content).has_value();
+        result = report ? PendingReportRead::Report : PendingReportRead::NotAReport;
+        if (report) text = std::move(content);
+        break;
+      }
     }
   }
   ::close(descriptor);
-  return text;
+  return result;
 }
 
 // The folder's "*.json" entries in listing order; none when the folder cannot be listed. A listing
@@ -65,6 +82,10 @@ void log_upload_failure(std::FILE* log, std::string_view why) {
   write_log_line(log, "[kovi] crash report upload failed, will retry next launch: " + std::string(why));
 }
 
+void log_discarded(std::FILE* log, std::string_view why) {
+  write_log_line(log, "[kovi] crash report discarded unsent: " + std::string(why));
+}
+
 }  // namespace
 
 void crash_report_upload(bool send, const std::filesystem::path& pending_folder,
@@ -80,11 +101,18 @@ void crash_report_upload(bool send, const std::filesystem::path& pending_folder,
       delete_report_file(file);
       continue;
     }
-    std::optional<std::string> text = read_report_text(file);
-    if (!text) continue;
+    std::string text;
+    const PendingReportRead read = read_pending_report(file, text);
+    if (read == PendingReportRead::Unreadable) continue;
+    if (read != PendingReportRead::Report) {
+      // Whatever put it there, it holds nothing a report of ours would, and it would stay for good.
+      delete_report_file(file);
+      log_discarded(log, read == PendingReportRead::TooLarge ? "larger than 1 MiB" : "not a report");
+      continue;
+    }
     const HttpPostRequest request{.url = url,
                                   .headers = {{"content-type", "application/json"}},
-                                  .body = std::move(*text),
+                                  .body = std::move(text),
                                   .timeout = crash_report_upload_timeout};
     const auto answer = https_post(request, http_options);
     if (!answer) {

@@ -51,6 +51,11 @@ struct DiagnosticReport {
 // values as null.
 [[nodiscard]] std::expected<std::string, JsonError> diagnostic_report_json(const DiagnosticReport& report);
 
+// A report's JSON as diagnostic_report_json writes it: an object with exactly the record's keys, each
+// of its kind (null only where the record has no value). Anything else is an error; a pending file that
+// does not read is no report of ours and is never sent.
+[[nodiscard]] std::expected<DiagnosticReport, JsonError> read_diagnostic_report_json(std::string_view text);
+
 // What a report says about the machine and when it was made.
 struct ReportOrigin {
   std::string install_id;

@@ -31,6 +31,18 @@ std::uint64_t percent_of(std::uint64_t received, std::uint64_t total) {
   return total == 0 ? 0 : received * 100 / total;
 }
 
+// The most a download may bring: the pinned file's length and 1 % more. A server that sends (or
+// announces) more is not sending the pinned file, and would otherwise fill the disk before the
+// checksum could tell.
+std::uint64_t max_download_bytes(const ModelCatalogueEntry& row) {
+  return row.file_bytes + row.file_bytes / 100;
+}
+
+std::string too_large_text(const ModelCatalogueEntry& row) {
+  return fmt::format("{} is larger than expected (more than {} bytes)", row.file_name,
+                     max_download_bytes(row));
+}
+
 // Copies a shipped model to the partial path the way a download writes it: into a new owner-only
 // file that is on the disk before it is renamed over the installed one, so that a power loss cannot
 // leave a working model replaced by an unwritten file. Answers the bytes copied.
@@ -41,7 +53,7 @@ std::uint64_t percent_of(std::uint64_t received, std::uint64_t total) {
   };
   const auto system_error = [] { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); };
   errno = 0;
-  const std::unique_ptr<std::FILE, Close> source(std::fopen(shipped.c_str(), "rb"));
+  const std::unique_ptr<std::FILE, Close> source(std::fopen(shipped.c_str(), "rbe"));  // close-on-exec
   if (!source) return std::unexpected(system_error().message());
   const auto file = files.create_new_file(partial);
   if (!file) return std::unexpected(file.error().message());
@@ -84,6 +96,9 @@ class ModelFileReceiver final : public HttpBodyReceiver {
   }
 
   [[nodiscard]] std::expected<void, std::string> begin(std::optional<std::uint64_t> content_length) override {
+    if (content_length && *content_length > max_download_bytes(row_)) {
+      return std::unexpected(too_large_text(row_));
+    }
     total_ = content_length.value_or(row_.size_bytes);
     // A leftover of an earlier attempt or run is replaced; the new file is never opened through a link.
     (void)files_.remove(partial_);
@@ -94,6 +109,7 @@ class ModelFileReceiver final : public HttpBodyReceiver {
   }
 
   [[nodiscard]] std::expected<void, std::string> receive(std::span<const char> piece) override {
+    if (piece.size() > max_download_bytes(row_) - received_) return std::unexpected(too_large_text(row_));
     if (const std::error_code error = files_.write(*file_, as_byte_view(piece))) {
       return std::unexpected(error.message());
     }

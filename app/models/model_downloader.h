@@ -55,7 +55,9 @@ struct ModelDownloaderServices {
 //
 // A file is installed only once its SHA-256 matches the row's pin: a row without a pin is never
 // installed, and a file being replaced (a forced re-download) stays in place and usable until the
-// new one has been checked and renamed over it.
+// new one has been checked and renamed over it. A download attempt fails as soon as the body would
+// pass the row's size by more than 1 % (or its announced length does): "{file} is larger than
+// expected (more than {bytes} bytes)".
 class ModelDownloader {
  public:
   explicit ModelDownloader(ModelDownloaderServices services);

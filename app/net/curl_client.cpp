@@ -1,5 +1,7 @@
 #include "app/net/curl_client.h"
 
+#include <sys/socket.h>
+
 #include <mutex>
 
 #include "core/text/ascii_case.h"
@@ -12,6 +14,13 @@ namespace {
 void initialise_curl_once() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// This libcurl opens its sockets without close-on-exec, so a program started while a request is in
+// flight (the worker, a browser) would inherit the connection and hold it open. The sockets are made
+// here instead, with the flag set in the same call.
+curl_socket_t open_close_on_exec_socket(void* /*user*/, curlsocktype /*purpose*/, curl_sockaddr* address) {
+  return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
 }  // namespace
@@ -35,6 +44,7 @@ std::unique_ptr<CurlClient> new_curl_client(std::string_view url, const char* pr
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, open_close_on_exec_socket);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!options.ca_file.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options.ca_file.c_str());

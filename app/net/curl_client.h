@@ -11,8 +11,9 @@
 namespace nuvra {
 
 // The set-up every libcurl client of the program shares: one address, the schemes it may speak,
-// peer and host name verification always on, no signals (clients run on any thread) and no
-// User-Agent of our own. Each call builds a new client; nothing is kept between calls.
+// peer and host name verification always on, no signals (clients run on any thread), sockets that
+// programs we start do not inherit, and no User-Agent of our own. Each call builds a new client; nothing is
+// kept between calls.
 
 struct CurlClient {
   struct Free {

@@ -10,6 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/tests/support/open_descriptors.h"
+#include "core/tests/support/temporary_folder.h"
+
 namespace nuvra {
 namespace {
 
@@ -211,6 +214,28 @@ TEST(WavWriter, TheDefaultLimitKeepsEveryRiffSizeWithin32Bits) {
   EXPECT_EQ(wav_max_data_bytes % 4, 0u);
   EXPECT_LE(wav_max_data_bytes + wav_header_bytes - 8, 0xFFFF'FFFFu);
   EXPECT_GT(wav_max_data_bytes + 4 + wav_header_bytes - 8, 0xFFFF'FFFFu) << "one more sample would not fit";
+}
+
+// A link planted at the recording's name would have the recording empty and overwrite the file it
+// leads to; programs started during a recording must not hold the file open either.
+TEST(WavWriter, NeverWritesThroughALinkAndKeepsTheFileFromStartedPrograms) {
+  test::TemporaryFolder folder;
+  const auto victim = folder / "settings.json";
+  test::write_bytes(victim, "keep me");
+  std::filesystem::create_symlink(victim, folder / "linked.wav");
+
+  const auto linked = create_wav_file(folder / "linked.wav", 16'000);
+  ASSERT_FALSE(linked);
+  EXPECT_EQ(linked.error(),
+            "failed to create " + (folder / "linked.wav").string() + ": Too many levels of symbolic links");
+  EXPECT_EQ(test::read_bytes(victim), "keep me");
+
+  auto writer = create_wav_file(folder / "plain.wav", 16'000);
+  ASSERT_TRUE(writer) << writer.error();
+  const auto open = test::descriptors_open_on(folder / "plain.wav");
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_TRUE(open[0].close_on_exec);
+  EXPECT_TRUE(writer->finish());
 }
 
 TEST(WavWriter, ReportsAFileThatCannotBeCreated) {

@@ -57,7 +57,8 @@ std::expected<bool, std::error_code> file_matches_sha256(const std::filesystem::
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
   errno = 0;
-  std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rb"));
+  // "e": close-on-exec, so a program started meanwhile does not inherit the descriptor.
+  std::unique_ptr<std::FILE, Close> file(std::fopen(path.c_str(), "rbe"));
   if (!file) return std::unexpected(std::error_code(errno != 0 ? errno : EIO, std::generic_category()));
 
   Sha256Digest digest;

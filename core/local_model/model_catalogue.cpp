@@ -13,6 +13,7 @@ const ModelCatalogue real_catalogue{{
      .file_name = "ggml-base.bin",
      .sha256 = "60ed5bc3dd14eea856493d334349b405782ddcaf0028d4b5df4088345fba2efe",
      .size_bytes = 148'000'000,
+     .file_bytes = 147'951'465,
      .kind = ModelKind::AsrBase,
      .shipped = false},
     {.download_url = "https://huggingface.co/ggerganov/whisper.cpp/resolve/"
@@ -20,6 +21,7 @@ const ModelCatalogue real_catalogue{{
      .file_name = "ggml-small.bin",
      .sha256 = "1be3a9b2063867b937e64e2ec7483364a79917e157fa98c5d94b5c1fffea987b",
      .size_bytes = 465'000'000,
+     .file_bytes = 487'601'967,
      .kind = ModelKind::AsrSmall,
      .shipped = true},
     {.download_url = "https://huggingface.co/bartowski/Qwen_Qwen3-0.6B-GGUF/resolve/"
@@ -27,6 +29,7 @@ const ModelCatalogue real_catalogue{{
      .file_name = "qwen3-0.6b-instruct-q4_k_m.gguf",
      .sha256 = "9acfc1e001311f34b4252001b626f2e466d592a42065f66571bff3790d4e1b14",
      .size_bytes = 484'220'320,
+     .file_bytes = 484'220'320,
      .kind = ModelKind::CleanupHalf,
      .shipped = true},
 }};

@@ -25,6 +25,9 @@ struct ModelCatalogueEntry {
   std::string file_name;     // the installed file's name in the models folder
   std::string sha256;        // 64 lower-case hexadecimal digits, or unpinned_model_sha256
   std::uint64_t size_bytes;  // the size reported while no better figure is known
+  // The pinned file's exact length. A download that brings more than 1 % beyond it is not the pinned
+  // file and is stopped before it can fill the disk (size_bytes is a round figure, for display only).
+  std::uint64_t file_bytes;
   ModelKind kind;
   bool shipped;  // a copy may ship in the program's resource folder
 };

@@ -1,5 +1,6 @@
 #include "core/runtime/panic_hook.h"
 #include "core/runtime/log_line.h"
+#include "core/runtime/report_redaction.h"
 
 #include <fmt/format.h>
 
@@ -39,8 +40,10 @@ void run_panic_hook(const PanicInfo& info) {
 
 void default_panic_hook(const PanicInfo& info) {
   if (info.message) {
-    write_log_line(stderr,
-                   fmt::format("[kovi] panic: thread '{}' panicked: {}", info.thread_name, *info.message));
+    // An exception's text may quote what it failed on (a path, a key, a dictated text): it is logged
+    // as a report would hold it.
+    write_log_line(stderr, fmt::format("[kovi] panic: thread '{}' panicked: {}", info.thread_name,
+                                       redact_for_report(*info.message)));
   } else {
     write_log_line(stderr, fmt::format("[kovi] panic: thread '{}' panicked with a value that is not text",
                                        info.thread_name));

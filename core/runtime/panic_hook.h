@@ -26,7 +26,8 @@ void set_panic_hook(PanicHook hook);
 // report it to.
 void run_panic_hook(const PanicInfo& info);
 
-// Writes "[kovi] panic: " and a description of the panic as one line on the standard error stream.
+// Writes "[kovi] panic: " and a description of the panic as one line on the standard error stream,
+// with the message redacted as reports have it (report_redaction.h).
 void default_panic_hook(const PanicInfo& info);
 
 }  // namespace nuvra

@@ -17,7 +17,8 @@ inline constexpr std::string_view application_identifier = "com.nuvra.nuvra";
 //    folder of this process's own is used in its place.
 // The first resolution by LOCALAPPDATA copies the data folder of earlier versions ($LOCALAPPDATA/Nuvra)
 // into the result, once per process (legacy_data_migration.h); callers arriving meanwhile wait for it.
-// Never fails, and never creates the folder of 1 or 2: the atomic write creates what it writes.
+// Never fails, and never creates the folder of 1 or 2: the atomic write creates what it writes, each
+// folder owner-only (file_operations.h).
 std::filesystem::path user_data_dir();
 
 }  // namespace nuvra

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 namespace nuvra {
 namespace {
@@ -16,9 +17,30 @@ namespace {
 class SystemFileOperations final : public FileOperations {
  public:
   [[nodiscard]] std::error_code create_directories(const std::filesystem::path& folder) override {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return error;
+    // The missing folders, deepest first. Existing ones (links to folders included) are taken as
+    // they are: only what we create is made owner-only.
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path current = folder; !current.empty();) {
+      struct stat status {};
+      if (::stat(current.c_str(), &status) == 0) {
+        if (!S_ISDIR(status.st_mode)) return std::make_error_code(std::errc::not_a_directory);
+        break;
+      }
+      if (errno != ENOENT) return last_error();
+      missing.push_back(current);
+      std::filesystem::path parent = current.parent_path();
+      if (parent == current) break;
+      current = std::move(parent);
+    }
+    for (auto next = missing.rbegin(); next != missing.rend(); ++next) {
+      if (::mkdir(next->c_str(), S_IRWXU) == 0) continue;
+      if (errno != EEXIST) return last_error();
+      // Made meanwhile by another thread or process; it must still be a folder.
+      struct stat status {};
+      if (::stat(next->c_str(), &status) != 0) return last_error();
+      if (!S_ISDIR(status.st_mode)) return std::make_error_code(std::errc::not_a_directory);
+    }
+    return {};
   }
 
   [[nodiscard]] std::expected<int, std::error_code> create_new_file(

@@ -15,7 +15,8 @@ class FileOperations {
  public:
   virtual ~FileOperations() = default;
 
-  // Creates the folder and every missing ancestor; an existing folder is no error.
+  // Creates the folder and every missing ancestor, each owner-only (they hold the user's data); an
+  // existing folder is no error and keeps its permissions.
   [[nodiscard]] virtual std::error_code create_directories(const std::filesystem::path& folder) = 0;
   // Creates a file that must not exist yet, owner-only, without following a link in its place, and
   // opens it for writing. Answers the open file's descriptor.

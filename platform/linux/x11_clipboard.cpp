@@ -94,13 +94,14 @@ std::string utf8_from_latin1(std::string_view latin1) {
 class X11Clipboard final : public Clipboard {
  public:
   X11Clipboard(x11::DisplayHandle owner, x11::DisplayHandle reader, std::optional<int> xfixes_event_base,
-               int wake_fd)
+               int wake_fd, ClipboardReadLimits read_limits)
       : owner_(std::move(owner)),
         reader_(std::move(reader)),
         owner_atoms_(owner_.get()),
         reader_atoms_(reader_.get()),
         xfixes_event_base_(xfixes_event_base),
-        wake_fd_(wake_fd) {
+        wake_fd_(wake_fd),
+        read_limits_(read_limits) {
     Display* display = owner_.get();
     owner_window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(display, owner_window_, PropertyChangeMask);
@@ -139,10 +140,11 @@ class X11Clipboard final : public Clipboard {
     if (XGetSelectionOwner(display, reader_atoms_.clipboard) == None) {
       return std::unexpected(ClipboardError::NoText);
     }
-    auto utf8 = convert(reader_atoms_.utf8_string);
+    const auto deadline = SteadyClock::now() + read_limits_.max_duration;
+    auto utf8 = convert(reader_atoms_.utf8_string, deadline);
     if (utf8) return to_well_formed_utf8(*utf8);
     if (utf8.error() != ClipboardError::NoText) return std::unexpected(utf8.error());
-    auto latin1 = convert(XA_STRING);
+    auto latin1 = convert(XA_STRING, deadline);
     if (latin1) return utf8_from_latin1(*latin1);
     return std::unexpected(latin1.error());
   }
@@ -176,7 +178,16 @@ class X11Clipboard final : public Clipboard {
 
   // ---- reader side (any thread, under reader_mutex_) ----
 
-  [[nodiscard]] std::expected<std::string, ClipboardError> convert(Atom target) {
+  enum class PropertyRead { Data, Absent, TooLarge };
+
+  // The owner's next answer is due within answer_limit, and the whole read by `deadline`.
+  static SteadyClock::time_point answer_due(SteadyClock::time_point deadline) {
+    return std::min(SteadyClock::now() + answer_limit, deadline);
+  }
+
+  // Another program's content, at most read_limits_.max_bytes of it, by `deadline`.
+  [[nodiscard]] std::expected<std::string, ClipboardError> convert(Atom target,
+                                                                   SteadyClock::time_point deadline) {
     Display* display = reader_.get();
     const Atom property = reader_atoms_.reply_property;
     XDeleteProperty(display, reader_window_, property);
@@ -185,7 +196,7 @@ class X11Clipboard final : public Clipboard {
 
     XEvent event;
     const bool answered = wait_for_event(
-        display, SteadyClock::now() + answer_limit,
+        display, answer_due(deadline),
         [&](XEvent& candidate) {
           return candidate.type == SelectionNotify && candidate.xselection.requestor == reader_window_ &&
                  candidate.xselection.selection == reader_atoms_.clipboard;
@@ -196,15 +207,19 @@ class X11Clipboard final : public Clipboard {
 
     Atom type = None;
     std::string data;
-    if (!take_property(property, type, data)) return std::unexpected(ClipboardError::NoText);
+    switch (take_property(property, read_limits_.max_bytes, type, data)) {
+      case PropertyRead::Data: break;
+      case PropertyRead::Absent: return std::unexpected(ClipboardError::NoText);
+      case PropertyRead::TooLarge: return std::unexpected(ClipboardError::TooLarge);
+    }
     if (type != reader_atoms_.incr) return data;
 
     // INCR: the owner sends the text in pieces, each time we have deleted the previous one, and
-    // ends with an empty piece.
+    // ends with an empty piece. It may go on for ever; the read stops at its limits.
     std::string whole;
     while (true) {
       const bool arrived = wait_for_event(
-          display, SteadyClock::now() + answer_limit,
+          display, answer_due(deadline),
           [&](XEvent& candidate) {
             return candidate.type == PropertyNotify && candidate.xproperty.window == reader_window_ &&
                    candidate.xproperty.atom == property && candidate.xproperty.state == PropertyNewValue;
@@ -213,27 +228,39 @@ class X11Clipboard final : public Clipboard {
       if (!arrived) return std::unexpected(ClipboardError::TimedOut);
       std::string piece;
       // A notification of the INCR header itself, already taken, finds no property: skip it.
-      if (!take_property(property, type, piece)) continue;
+      const PropertyRead read = take_property(property, read_limits_.max_bytes - whole.size(), type, piece);
+      if (read == PropertyRead::Absent) continue;
+      if (read == PropertyRead::TooLarge) return std::unexpected(ClipboardError::TooLarge);
       if (piece.empty()) return whole;
       whole += piece;
     }
   }
 
-  // Reads and deletes the reply property; false when it does not exist or is not 8-bit data (INCR's
-  // header, 32-bit, is reported through `type` with no data).
-  bool take_property(Atom property, Atom& type, std::string& data) {
+  // Reads and deletes the reply property. Absent when it does not exist or is not 8-bit data (INCR's
+  // header, 32-bit, is reported through `type` with no data); TooLarge when it holds more than
+  // `max_bytes` (only that much and a little more is fetched, and the property is then left).
+  PropertyRead take_property(Atom property, std::size_t max_bytes, Atom& type, std::string& data) {
     Display* display = reader_.get();
     int format = 0;
     unsigned long items = 0;
     unsigned long after = 0;
     unsigned char* bytes = nullptr;
-    const int status = XGetWindowProperty(display, reader_window_, property, 0, LONG_MAX / 4, True,
-                                          AnyPropertyType, &type, &format, &items, &after, &bytes);
+    // The length is counted in 32-bit units: enough of them for one byte beyond the limit.
+    const long units = static_cast<long>(std::min<std::size_t>(max_bytes / 4 + 1, LONG_MAX / 4));
+    const int status = XGetWindowProperty(display, reader_window_, property, 0, units, True, AnyPropertyType,
+                                          &type, &format, &items, &after, &bytes);
     const bool exists = status == Success && type != None;
-    const bool text = exists && (format == 8 || type == reader_atoms_.incr);
-    if (text && format == 8 && bytes != nullptr) data.assign(reinterpret_cast<const char*>(bytes), items);
+    PropertyRead read =
+        exists && (format == 8 || type == reader_atoms_.incr) ? PropertyRead::Data : PropertyRead::Absent;
+    if (read == PropertyRead::Data && format == 8) {
+      if (after != 0 || items > max_bytes) {
+        read = PropertyRead::TooLarge;
+      } else if (bytes != nullptr) {
+        data.assign(reinterpret_cast<const char*>(bytes), items);
+      }
+    }
     if (bytes != nullptr) XFree(bytes);
-    return text;
+    return read;
   }
 
   // ---- owner side (the owner thread only) ----
@@ -479,6 +506,7 @@ class X11Clipboard final : public Clipboard {
   const Atoms reader_atoms_;
   const std::optional<int> xfixes_event_base_;
   const int wake_fd_;
+  const ClipboardReadLimits read_limits_;
   Window owner_window_ = None;
   Window reader_window_ = None;
   std::size_t chunk_bytes_ = 0;
@@ -502,7 +530,7 @@ class X11Clipboard final : public Clipboard {
 
 }  // namespace
 
-std::expected<std::unique_ptr<Clipboard>, std::string> open_x11_clipboard() {
+std::expected<std::unique_ptr<Clipboard>, std::string> open_x11_clipboard(ClipboardReadLimits read_limits) {
   auto owner = x11::open_display();
   if (!owner) return std::unexpected(owner.error());
   auto reader = x11::open_display();
@@ -522,7 +550,8 @@ std::expected<std::unique_ptr<Clipboard>, std::string> open_x11_clipboard() {
   x11::ignore_protocol_errors(reader->get());
   const int wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake_fd < 0) return std::unexpected(std::string("cannot create an eventfd: ") + std::strerror(errno));
-  return std::make_unique<X11Clipboard>(std::move(*owner), std::move(*reader), xfixes_event_base, wake_fd);
+  return std::make_unique<X11Clipboard>(std::move(*owner), std::move(*reader), xfixes_event_base, wake_fd,
+                                        read_limits);
 }
 
 }  // namespace nuvra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <expected>
 #include <memory>
 #include <string>
@@ -26,9 +28,18 @@ namespace nuvra {
 [[nodiscard]] std::expected<std::unique_ptr<KeyTranslator>, std::string> open_x11_key_translator();
 // Keys sent through XTEST.
 [[nodiscard]] std::expected<std::unique_ptr<SyntheticInput>, std::string> open_x11_synthetic_input();
+// Bounds on one read of the clipboard: another program hands its content over at its own pace and in
+// as many pieces as it likes, so a read stops (TooLarge, TimedOut) once the bytes or the time pass
+// these, whatever the program still sends.
+struct ClipboardReadLimits {
+  std::size_t max_bytes = 64 * 1024 * 1024;
+  std::chrono::milliseconds max_duration{10'000};
+};
+
 // The CLIPBOARD selection, served by a thread of the object's own; changes are counted through
 // XFixes selection notifications.
-[[nodiscard]] std::expected<std::unique_ptr<Clipboard>, std::string> open_x11_clipboard();
+[[nodiscard]] std::expected<std::unique_ptr<Clipboard>, std::string> open_x11_clipboard(
+    ClipboardReadLimits read_limits = {});
 // _NET_ACTIVE_WINDOW and _NET_WM_PID, named from /proc.
 [[nodiscard]] std::expected<std::unique_ptr<ForegroundApp>, std::string> open_x11_foreground_app();
 

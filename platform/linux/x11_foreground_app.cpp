@@ -1,9 +1,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <fstream>
 #include <mutex>
+#include <string_view>
 
+#include "core/crypto/bytes.h"
+#include "core/storage/file_operations.h"
 #include "core/text/utf8.h"
 #include "platform/linux/x11_desktop.h"
 #include "platform/linux/x11_display.h"
@@ -11,11 +13,14 @@
 namespace nuvra {
 namespace {
 
-// The name under which the kernel knows a process (at most 15 bytes), without the line feed.
+// The name under which the kernel knows a process (at most 15 bytes), without the line feed. Read
+// through a close-on-exec descriptor, as every file of ours is.
 std::optional<std::string> process_name(const std::string& proc_entry) {
-  std::ifstream file("/proc/" + proc_entry + "/comm");
-  std::string name;
-  if (!file || !std::getline(file, name) || name.empty()) return std::nullopt;
+  const auto content = system_file_operations().read_file("/proc/" + proc_entry + "/comm");
+  if (!content) return std::nullopt;
+  std::string_view name = as_text_view(*content);
+  name = name.substr(0, name.find('\n'));
+  if (name.empty()) return std::nullopt;
   return to_well_formed_utf8(name);
 }
 

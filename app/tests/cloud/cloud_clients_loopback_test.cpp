@@ -297,6 +297,25 @@ TEST(CloudClientsLoopback, AnUnreadableSuccessIsAProviderErrorWithoutStatus) {
   }
 }
 
+// The parse error of an unreadable answer quotes the answer's keys: the log holds them only as an
+// error body would be, redacted and cut.
+TEST(CloudClientsLoopback, AnUnreadableAnswerIsLoggedOnlyRedactedAndCut) {
+  const std::string quoted = "ann@example.com " + std::string(300, 'q');
+  const std::string body = R"({"choices":1,")" + quoted + R"(":1,")" + quoted + R"(":2})";
+  ScriptedProvider server;
+  server.answer_with({.status = 200, .body = body});
+  const OpenAiClient client(server.base_url(), plain_loopback);
+  const Outcome outcome = complete_logged(client, test::user_request("x"));
+
+  EXPECT_EQ(outcome.result.error(), CloudError::provider_error());
+  const std::string parse_line = "[kovi] openai response was not valid JSON: ";
+  ASSERT_EQ(outcome.log.substr(0, parse_line.size()), parse_line);
+  EXPECT_EQ(outcome.log.find("ann@example.com"), std::string::npos) << outcome.log;
+  EXPECT_NE(outcome.log.find("<email>"), std::string::npos) << outcome.log;
+  EXPECT_LE(outcome.log.size(), parse_line.size() + max_redacted_bytes + 1);
+  EXPECT_EQ(outcome.log.find('\n'), outcome.log.size() - 1);
+}
+
 TEST(CloudClientsLoopback, ConnectionRefusedIsNetwork) {
   std::string closed_url;
   {

@@ -63,6 +63,62 @@ TEST(DiagnosticReportJson, WritesFilledValuesWithJsonEscapes) {
             R"("breadcrumbs":["a:idle","transform:bullets:running_transform"]})");
 }
 
+TEST(ReadDiagnosticReportJson, ReadsBackWhatIsWrittenAndNothingElse) {
+  DiagnosticReport filled{.install_id = "00ff00ff00ff00ff",
+                          .timestamp = 1'700'000'000,
+                          .app_version = "0.1.0",
+                          .os_version = "Debian 12",
+                          .mac_arch = "x86_64",
+                          .ram_gb = 16,
+                          .feature = "transform:bullets",
+                          .stage = "running_transform",
+                          .language = "spanish",
+                          .model = "qwen",
+                          .kind = ReportKind::WorkerExit,
+                          .panic_location = "app/x.cpp:1",
+                          .fingerprint = "1234567890abcdef",
+                          .backtrace_frames = {"nuvra::run"},
+                          .sanitized_message = "é",
+                          .worker_exit_code = -2147483647 - 1,
+                          .worker_signal = 9,
+                          .breadcrumbs = {"a:idle"}};
+  DiagnosticReport empty = filled;
+  empty.os_version = empty.language = empty.model = empty.panic_location = empty.sanitized_message =
+      std::nullopt;
+  empty.ram_gb = std::nullopt;
+  empty.worker_exit_code = empty.worker_signal = std::nullopt;
+  empty.backtrace_frames.clear();
+  for (const DiagnosticReport& report : {filled, empty}) {
+    const std::string json = diagnostic_report_json(report).value();
+    const auto read = read_diagnostic_report_json(json);
+    ASSERT_TRUE(read.has_value()) << json_error_text(read.error());
+    EXPECT_EQ(diagnostic_report_json(*read).value(), json);
+  }
+
+  const std::string json = diagnostic_report_json(filled).value();
+  const auto replaced = [&](std::string_view from, std::string_view to) {
+    std::string text = json;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const struct {
+    std::string text;
+    JsonErrorKind error;
+  } refused[] = {
+      {replaced(R"("worker_signal":9)", R"("worker_signal":9,"note":"x")"), JsonErrorKind::UnknownName},
+      {replaced(R"("worker_signal":9,)", ""), JsonErrorKind::MissingField},
+      {replaced(R"("worker_signal":9)", R"("worker_signal":2147483648)"), JsonErrorKind::InvalidNumber},
+      {replaced(R"("install_id":"00ff00ff00ff00ff")", R"("install_id":null)"), JsonErrorKind::WrongType},
+      {replaced(R"("kind":"worker_exit")", R"("kind":"crash")"), JsonErrorKind::UnknownName},
+      {"[]", JsonErrorKind::WrongType},
+  };
+  for (const auto& c : refused) {
+    const auto read = read_diagnostic_report_json(c.text);
+    ASSERT_FALSE(read.has_value()) << c.text;
+    EXPECT_EQ(read.error().kind, c.error) << c.text;
+  }
+}
+
 TEST(NewDiagnosticReport, TakesOriginStageBreadcrumbsAndTheCreatorsValues) {
   push_breadcrumb("before the transform");
   const PipelineStageGuard guard = enter_pipeline_stage(PipelineStage::RunningTransform, "transform:bullets");

@@ -145,22 +145,25 @@ class ModelDownloaderLoopback : public ::testing::Test {
   std::mutex serve_mutex;
   std::function<void(const httplib::Request&, httplib::Response&)> serve;
   LoopbackHttpServer server;
-  const ModelCatalogue catalogue = test::test_model_catalogue(server.base_url(), files);
+  const ModelCatalogue catalogue = test::test_model_catalogue(server.base_url(), files, files.sizes());
 };
 
 TEST_F(ModelDownloaderLoopback, DownloadsWithOrWithoutALengthReportingEachWholePercentOnce) {
   ModelCatalogue capital_pins = catalogue;
   for (char& c : capital_pins[0].sha256) c = static_cast<char>(c >= 'a' && c <= 'f' ? c - 'a' + 'A' : c);
   const std::string& file = files.of(ModelKind::AsrBase);
+  // The catalogue's size is an estimate; the file may outgrow it a little.
+  ModelCatalogue estimated = catalogue;
+  estimated[0].size_bytes = file.size() - 1'000;
   struct Case {
     const char* name;
     const ModelCatalogue& catalogue;
     bool with_length;
-    std::uint64_t total;  // without a length, the catalogue's size, which the file outgrows
+    std::uint64_t total;  // without a length, the catalogue's size
   };
   const Case cases[] = {
       {"with Content-Length", catalogue, true, file.size()},
-      {"without Content-Length", catalogue, false, 1'000},
+      {"without Content-Length", estimated, false, file.size() - 1'000},
       {"pinned in capitals", capital_pins, true, file.size()},
   };
   for (const Case& c : cases) {
@@ -194,11 +197,17 @@ TEST_F(ModelDownloaderLoopback, DownloadsWithOrWithoutALengthReportingEachWholeP
       last_bytes = bytes;
       last_percent = percent;
     }
-    EXPECT_LE(statuses.size(), c.with_length ? 102u : file.size() / 10 + 2);
-    if (!c.with_length) {
-      EXPECT_GT(*last_percent, 100u);
-    }
-    EXPECT_EQ(events.events().back().payload_json, status_json(ModelKind::AsrBase, true, std::nullopt));
+    EXPECT_LE(statuses.size(), 102u);
+    EXPECT_EQ(last_percent, 100u);
+    const ModelCatalogueEntry& row = c.catalogue[0];
+    EXPECT_EQ(events.events().back().payload_json, model_download_status_json({.kind = ModelKind::AsrBase,
+                                                                               .filename = row.file_name,
+                                                                               .exists = true,
+                                                                               .downloading = false,
+                                                                               .bytes_downloaded = 0,
+                                                                               .total_bytes = row.size_bytes,
+                                                                               .error = std::nullopt,
+                                                                               .corrupted = false}));
     const ModelDownloadStatus listed = downloader.list_model_status()[0];
     EXPECT_TRUE(listed.exists);
     EXPECT_FALSE(listed.downloading);
@@ -262,6 +271,69 @@ TEST_F(ModelDownloaderLoopback, AFailedRenameLeavesNoPartialFileBehind) {
   EXPECT_EQ(events.events().back().payload_json, status_json(ModelKind::AsrBase, false, error));
   EXPECT_TRUE(std::filesystem::is_empty(models_folder(data.path())));
   EXPECT_EQ(installs, 0);
+}
+
+// A server that sends more than the pinned file (a wrong file, or bytes without end) is stopped once
+// it passes the catalogue's size by more than 1 %, not after it has filled the disk.
+TEST_F(ModelDownloaderLoopback, ABodyPastTheCatalogueSizeByMoreThanOnePercentIsRefused) {
+  const std::uint64_t limit = files.of(ModelKind::AsrBase).size() * 101 / 100;
+  const std::string too_large =
+      "base.bin is larger than expected (more than " + std::to_string(limit) + " bytes)";
+  struct Case {
+    const char* name;
+    std::uint64_t body_bytes;
+    bool with_length;
+    bool installed;
+  };
+  const Case cases[] = {
+      {"1 % more, announced", limit, true, true},
+      {"1 % more, unannounced", limit, false, true},
+      {"a byte beyond, announced", limit + 1, true, false},
+      {"a byte beyond, unannounced", limit + 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(models_folder(data.path()));
+    events.clear();
+    std::string body(c.body_bytes, 'm');
+    ModelCatalogue pinned_to_body = catalogue;
+    pinned_to_body[0].sha256 = test::sha256_hex(body);
+    set_serve([&](const httplib::Request&, httplib::Response& response) {
+      serve_in_pieces(response, body, 10'000, c.with_length);
+    });
+    ModelDownloader downloader(services(pinned_to_body));
+
+    download(downloader, ModelKind::AsrBase);
+
+    EXPECT_EQ(std::filesystem::exists(installed(ModelKind::AsrBase)), c.installed);
+    EXPECT_FALSE(std::filesystem::exists(partial_model_path(installed(ModelKind::AsrBase))));
+    EXPECT_EQ(downloader.list_model_status()[0].error,
+              c.installed ? std::nullopt : std::optional<std::string>(too_large));
+  }
+
+  // Bytes without end: the transfer stops near the limit.
+  std::atomic<std::uint64_t> provided = 0;
+  constexpr std::uint64_t endless = 64ull << 20;
+  set_serve([&](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("application/octet-stream",
+                                          [&](std::size_t offset, httplib::DataSink& sink) {
+                                            const std::string piece(64 * 1024, 'e');
+                                            provided += piece.size();
+                                            if (offset + piece.size() >= endless) {
+                                              sink.done();
+                                              return true;
+                                            }
+                                            return sink.write(piece.data(), piece.size());
+                                          });
+  });
+  ModelDownloader downloader(services(catalogue));
+
+  download(downloader, ModelKind::AsrBase);
+
+  EXPECT_EQ(downloader.list_model_status()[0].error, too_large);
+  EXPECT_EQ(server.requests().size() >= 3u, true);
+  EXPECT_LT(provided.load(), endless / 2) << "the server was read to the end";
+  EXPECT_TRUE(std::filesystem::is_empty(models_folder(data.path())));
 }
 
 TEST_F(ModelDownloaderLoopback, AShippedCopyIsUsedOnlyWhenItMatchesItsPin) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/json/strict_json.h"
 #include "core/storage/file_names.h"
 #include "core/tests/storage/failing_file_operations.h"
+#include "core/tests/support/open_descriptors.h"
 #include "core/tests/support/temporary_folder.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/recording_event_sink.h"
@@ -140,6 +142,32 @@ TEST_F(ModelDownloaderTest, AnInstalledModelIsDownloadedAgainOnlyWhenForcedAndSt
             model_files.of(ModelKind::AsrBase));
   EXPECT_FALSE(downloader.claim_model_download(ModelKind::AsrBase, true));
   EXPECT_EQ(installs, 0);
+}
+
+// Copying a shipped model takes a while, and programs started meanwhile must not inherit the copy's
+// source.
+TEST_F(ModelDownloaderTest, TheShippedCopyIsReadThroughADescriptorStartedProgramsDoNotInherit) {
+  TemporaryFolder resources;
+  std::filesystem::create_directories(models_folder(resources.path()));
+  test::ReaderHeldFifo shipped(models_folder(resources.path()) / "small.bin");
+  auto with_resources = services(catalogue);
+  with_resources.resource_folder = [&] {
+    return std::expected<std::filesystem::path, std::string>(resources.path());
+  };
+  ModelDownloader downloader(with_resources);
+  ASSERT_TRUE(downloader.claim_model_download(ModelKind::AsrSmall, false));
+
+  auto installing =
+      std::async(std::launch::async, [&] { downloader.download_model_file(ModelKind::AsrSmall); });
+  ASSERT_TRUE(shipped.wait_for_reader());
+  shipped.write("part of a model");
+  const auto readers = shipped.reader_descriptors();
+  shipped.close_writer();
+  installing.get();
+
+  ASSERT_EQ(readers.size(), 1u);
+  EXPECT_TRUE(readers[0].close_on_exec);
+  EXPECT_TRUE(log.text().starts_with("[kovi] downloader: small.bin bundled copy failed")) << log.text();
 }
 
 TEST_F(ModelDownloaderTest, TheModelCommandsRefuseAKindTheyDoNotKnowAndStartNothing) {

@@ -31,6 +31,10 @@ struct TestModelFiles {
     return files;
   }
   const std::string& of(ModelKind kind) const { return contents[static_cast<std::size_t>(kind)]; }
+  // Their sizes, as a catalogue that knows them exactly gives them.
+  std::array<std::uint64_t, 3> sizes() const {
+    return {contents[0].size(), contents[1].size(), contents[2].size()};
+  }
 };
 
 // The catalogue's shape with the files served under "{base_url}/m/{file name}" and pinned to their
@@ -43,6 +47,7 @@ inline ModelCatalogue test_model_catalogue(const std::string& base_url, const Te
                                .file_name = name,
                                .sha256 = sha256_hex(files.contents[index]),
                                .size_bytes = sizes[index],
+                               .file_bytes = files.contents[index].size(),
                                .kind = kind,
                                .shipped = shipped};
   };

@@ -21,6 +21,7 @@
 #include "app/net/http_download.h"
 #include "app/tests/net/loopback_http_server.h"
 #include "app/tests/net/test_certificate_authority.h"
+#include "core/tests/support/open_descriptors.h"
 #include "core/tests/support/temporary_folder.h"
 
 namespace nuvra {
@@ -185,6 +186,32 @@ TEST(HttpDownload, StreamsTheBodyInBoundedPiecesWithOrWithoutALength) {
     EXPECT_EQ(requests[0].path, "/models/file.bin");
     EXPECT_EQ(requests[0].header("User-Agent"), "");
   }
+}
+
+// A download runs for minutes while the program starts others (the worker, a browser); none of them
+// may inherit the connection and hold it open.
+TEST(HttpDownload, TheConnectionIsNotInheritedByProgramsStartedDuringTheTransfer) {
+  LoopbackHttpServer server([](const httplib::Request&, httplib::Response& response) {
+    response.set_content("model", "application/octet-stream");
+  });
+  class SocketInspectingReceiver final : public HttpBodyReceiver {
+   public:
+    explicit SocketInspectingReceiver(int port) : port_(port) {}
+    [[nodiscard]] std::expected<void, std::string> begin(std::optional<std::uint64_t>) override {
+      connections = test::sockets_connected_to_loopback_port(port_);
+      return {};
+    }
+    [[nodiscard]] std::expected<void, std::string> receive(std::span<const char>) override { return {}; }
+    std::vector<test::OpenDescriptor> connections;
+
+   private:
+    int port_;
+  } receiver(server.port());
+
+  ASSERT_TRUE(http_download({.url = server.base_url() + "/model.bin"}, receiver, plain_loopback));
+
+  ASSERT_EQ(receiver.connections.size(), 1u);
+  EXPECT_TRUE(receiver.connections[0].close_on_exec);
 }
 
 TEST(HttpDownload, FollowsRedirectsAndTakesTheFinalResponsesLength) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <string_view>
 
+#include "core/tests/support/open_descriptors.h"
 #include "core/tests/support/temporary_folder.h"
 
 namespace nuvra {
@@ -65,6 +67,23 @@ TEST(FileMatchesSha256, ReadsTheWholeFileAndReportsWhatCannotBeRead) {
     ASSERT_FALSE(result.has_value()) << unreadable;
     EXPECT_FALSE(result.error().message().empty());
   }
+}
+
+// The file is read while other threads may start programs (the worker, a browser): none of them may
+// inherit it.
+TEST(FileMatchesSha256, ReadsThroughADescriptorThatProgramsStartedMeanwhileDoNotInherit) {
+  TemporaryFolder folder;
+  test::ReaderHeldFifo fifo(folder / "model.bin");
+  auto matches =
+      std::async(std::launch::async, [&] { return file_matches_sha256(folder / "model.bin", abc_sha256); });
+  ASSERT_TRUE(fifo.wait_for_reader());
+  fifo.write("abc");
+
+  const auto readers = fifo.reader_descriptors();
+  fifo.close_writer();
+  EXPECT_EQ(matches.get(), true);
+  ASSERT_EQ(readers.size(), 1u);
+  EXPECT_TRUE(readers[0].close_on_exec);
 }
 
 }  // namespace

@@ -52,14 +52,29 @@ TEST(WriteFileAtomic, ReplacesTheFileThroughANewTemporaryNameEachTime) {
   EXPECT_THAT(names_in(folder.path()), ::testing::ElementsAre("canvas.json"));
 }
 
-TEST(WriteFileAtomic, CreatesMissingFoldersAndAnOwnerOnlyFile) {
-  TemporaryFolder folder;
-  const auto target = folder / "a" / "b" / "stats.json";
-  ASSERT_TRUE(write_file_atomic(target, as_byte_view("{}")));
-  EXPECT_EQ(read_bytes(target), "{}");
+mode_t permissions_of(const std::filesystem::path& path) {
   struct stat status {};
-  ASSERT_EQ(::stat(target.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  if (::lstat(path.c_str(), &status) != 0) return 07777;
+  return status.st_mode & 07777;
+}
+
+// Every folder the write creates (the data folder itself, recordings, documents...) is the user's
+// alone under the usual umask too, so other users cannot even list the names of what it holds. A
+// folder that already exists keeps its permissions.
+TEST(WriteFileAtomic, CreatesMissingFoldersAndAnOwnerOnlyFile) {
+  const mode_t umask_before = ::umask(022);
+  TemporaryFolder folder;
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+  const auto target = folder / "a" / "b" / "stats.json";
+  const bool written = write_file_atomic(target, as_byte_view("{}")).has_value();
+  ::umask(umask_before);
+
+  ASSERT_TRUE(written);
+  EXPECT_EQ(read_bytes(target), "{}");
+  EXPECT_EQ(permissions_of(target), 0600u);
+  EXPECT_EQ(permissions_of(folder / "a"), 0700u);
+  EXPECT_EQ(permissions_of(folder / "a" / "b"), 0700u);
+  EXPECT_EQ(permissions_of(folder.path()), 0755u);
 }
 
 // Something already at the temporary name (a torn file of a writer that died mid-save under the same

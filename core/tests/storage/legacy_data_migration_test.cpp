@@ -71,6 +71,34 @@ TEST_F(LegacyDataMigration, CopiesTheDataButNotProgramFilesModelsOrLinks) {
   EXPECT_EQ(read_bytes(legacy / "canvas.json"), "notes") << "the originals stay";
 }
 
+mode_t migrated_mode(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return 07777;
+  return status.st_mode & 07777;
+}
+
+// The old folder may have been readable by others; the copy, like everything the program writes, is
+// the user's alone even under the usual umask.
+TEST_F(LegacyDataMigration, TheCopyIsTheUsersAlone) {
+  write_bytes(legacy / "settings.json", "settings");
+  write_bytes(legacy / "recordings" / "1.wav", "voice");
+  for (const auto& path : {legacy / "settings.json", legacy / "recordings" / "1.wav"}) {
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  }
+  ASSERT_EQ(::chmod((legacy / "recordings").c_str(), 0755), 0);
+
+  const mode_t umask_before = ::umask(022);
+  const std::string log = migrate();
+  ::umask(umask_before);
+
+  EXPECT_EQ(log, summary(2));
+  EXPECT_EQ(migrated_mode(data_dir), 0700u);
+  EXPECT_EQ(migrated_mode(data_dir / "recordings"), 0700u);
+  EXPECT_EQ(migrated_mode(data_dir / "recordings" / "1.wav"), 0600u);
+  EXPECT_EQ(migrated_mode(data_dir / "settings.json"), 0600u);
+  EXPECT_EQ(read_bytes(data_dir / "recordings" / "1.wav"), "voice");
+}
+
 TEST_F(LegacyDataMigration, AFolderInUseOrALegacyFolderWithoutSettingsIsLeftAlone) {
   write_bytes(legacy / "canvas.json", "notes");
   EXPECT_THAT(migrate(), IsEmpty());
@@ -157,6 +185,15 @@ TEST(CopyDirRecursive, ReplacesFilesAndReportsWhetherEverythingWasCopied) {
   EXPECT_TRUE(copy_dir_recursive(source.path(), target.path()));
   EXPECT_EQ(read_bytes(target / "a"), "new a");
   EXPECT_EQ(read_bytes(target / "sub" / "b"), "b");
+
+  // A link where a file is replaced is not written through.
+  TemporaryFolder outside;
+  write_bytes(outside / "victim", "keep");
+  std::filesystem::remove(target / "a");
+  std::filesystem::create_symlink(outside / "victim", target / "a");
+  EXPECT_FALSE(copy_dir_recursive(source.path(), target.path()));
+  EXPECT_EQ(read_bytes(outside / "victim"), "keep");
+  std::filesystem::remove(target / "a");
 
   ASSERT_EQ(::mkfifo((source / "sub" / "pipe").c_str(), 0600), 0);
   EXPECT_FALSE(copy_dir_recursive(source.path(), target.path()));
