@@ -12,15 +12,19 @@ endif()
 # Seconds each fuzz target runs under ctest (label fuzz).
 set(NUVRA_FUZZ_SECONDS 20 CACHE STRING "How long ctest runs each fuzz target")
 
-# nuvra_add_fuzzer(<name> SOURCES <files...> [LIBRARIES <targets...>])
+# nuvra_add_fuzzer(<name> SOURCES <files...> [LIBRARIES <targets...>] [ENGINES])
 # The target defines LLVMFuzzerTestOneInput; ctest runs it for NUVRA_FUZZ_SECONDS from an empty corpus.
-# Every fuzz target is also a dependency of nuvra-fuzzers.
+# ENGINES links the speech and language engines and their runtime (for targets linking a library that
+# uses them). Every fuzz target is also a dependency of nuvra-fuzzers.
 function(nuvra_add_fuzzer name)
-  cmake_parse_arguments(F "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(F "ENGINES" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBRARIES})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   nuvra_target_warnings(${name})
+  if(F_ENGINES)
+    nuvra_link_engines(${name})
+  endif()
   add_test(NAME ${name}
     COMMAND ${name} -max_total_time=${NUVRA_FUZZ_SECONDS} -print_final_stats=1)
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
