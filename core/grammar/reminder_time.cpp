@@ -156,8 +156,8 @@ std::optional<DatePhrase> find_date_phrase(const Words& words) {
   return std::nullopt;
 }
 
-// A time of day and the words that said it. `hour` is 0 to 23, or 24 for the midnight that ends the
-// day ("las 12 de la noche").
+// A time of day and the words that said it. `hour` is 0 to 23, or 24 to 28 for the night that ends
+// the day: its midnight ("las 12 de la noche") and the small hours after it ("la una de la noche").
 struct TimePhrase {
   std::uint32_t hour = 0;
   std::uint32_t minute = 0;
@@ -166,6 +166,14 @@ struct TimePhrase {
 
 std::uint32_t morning_hour(std::uint32_t hour) { return hour == 12 ? 0 : hour; }
 std::uint32_t afternoon_hour(std::uint32_t hour) { return hour == 12 ? 12 : hour + 12; }
+// "De la noche" is the evening from 5 to 11, and from 12 (or 0) to 4 the night that ends the day: "las
+// 12 de la noche" is the midnight at the end of that day and "las dos de la noche" the 2:00 after it, so
+// they fall on the next date; said without a date, in the coming night.
+std::uint32_t night_hour(std::uint32_t hour) {
+  if (hour == 0 || hour == 12) return 24;
+  if (hour >= 1 && hour <= 4) return hour + 24;
+  return hour + 12;
+}
 
 // Completes an open hour (a clock up to 12 or a Spanish hour word at `index`) with the words after
 // it: "y media" or "y" and a minute, then "am"/"pm" or "de la mañana"/"de la tarde"/"de la noche".
@@ -188,9 +196,7 @@ std::optional<TimePhrase> complete_open_hour(const Words& words, std::size_t ind
   const WordRange range{start, next + 2};
   if (is_manana(part)) return TimePhrase{morning_hour(open.hour), open.minute, range};
   if (part == "tarde") return TimePhrase{afternoon_hour(open.hour), open.minute, range};
-  // "Las 12 de la noche" is midnight, the one at the end of that day: said without a date, the
-  // coming midnight.
-  if (part == "noche") return TimePhrase{open.hour == 12 ? 24 : open.hour + 12, open.minute, range};
+  if (part == "noche") return TimePhrase{night_hour(open.hour), open.minute, range};
   return std::nullopt;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +67,19 @@ std::optional<JsonError> find_unwritable(const Json& value, std::string& path) {
   return value.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
+// Whether any of the eight bytes is a control character, '"' or '\\' (the classic test for a zero
+// byte, on the bytes themselves and on their differences from '"' and '\\'). Bytes from 0x80 up
+// need none.
+bool needs_escape_in_eight_bytes(const char* bytes) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t high_bits = 0x8080808080808080;
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  const auto has_zero_byte = [](std::uint64_t value) { return (value - ones) & ~value & high_bits; };
+  const std::uint64_t control = (word - 0x20 * ones) & ~word & high_bits;
+  return (control | has_zero_byte(word ^ ('"' * ones)) | has_zero_byte(word ^ ('\\' * ones))) != 0;
+}
+
 }  // namespace
 
 std::expected<std::string, JsonError> write_json_pretty(const nlohmann::ordered_json& value) {
@@ -81,6 +96,9 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
   std::size_t plain_from = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // Stored texts run to megabytes: eight bytes at a time while none needs an escape.
+    while (text.size() - i >= 8 && !needs_escape_in_eight_bytes(text.data() + i)) i += 8;
+    if (i == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
     out.append(text, plain_from, i - plain_from);

@@ -1,5 +1,6 @@
 #include "core/records/dictionary_store.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/json/json_fields.h"
@@ -27,6 +28,20 @@ using Json = nlohmann::ordered_json;
   DictionaryStore store;
   store.entries = fields.required("entries", read_array_of(read_dictionary_entry));
   return fields.finish(std::move(store));
+}
+
+std::vector<DictionaryEntry>::iterator find_entry(DictionaryStore& store, std::string_view correct) {
+  return std::ranges::find_if(store.entries, [&](const DictionaryEntry& entry) {
+    return equals_ignoring_ascii_case(entry.correct, correct);
+  });
+}
+
+void add_missing_mishears(DictionaryEntry& entry, std::span<const std::string> mishears) {
+  for (const std::string& mishear : mishears) {
+    const bool listed = std::ranges::any_of(
+        entry.mishears, [&](const std::string& known) { return equals_ignoring_ascii_case(known, mishear); });
+    if (!listed) entry.mishears.push_back(mishear);
+  }
 }
 
 }  // namespace
@@ -75,6 +90,34 @@ std::string apply_dictionary_corrections(const DictionaryStore& store, std::stri
   }
   order_longest_first(patterns);
   return spoken.replace(patterns, /*whole_utterance=*/false);
+}
+
+void upsert_dictionary_record(DictionaryStore& store, std::string_view correct,
+                              std::span<const std::string> mishears) {
+  const auto entry = find_entry(store, correct);
+  if (entry != store.entries.end()) {
+    add_missing_mishears(*entry, mishears);
+    return;
+  }
+  store.entries.push_back({std::string(correct), std::vector<std::string>(mishears.begin(), mishears.end()),
+                           DictionarySource::Manual});
+}
+
+bool update_dictionary_record(DictionaryStore& store, std::string_view old_correct,
+                              std::string_view new_correct, std::span<const std::string> mishears) {
+  const auto renamed = find_entry(store, old_correct);
+  if (renamed == store.entries.end()) return false;
+  const auto owner = find_entry(store, new_correct);
+  if (owner != store.entries.end() && owner != renamed) {
+    add_missing_mishears(*owner, mishears);
+    owner->source = DictionarySource::Manual;
+    store.entries.erase(renamed);
+    return true;
+  }
+  renamed->correct = std::string(new_correct);
+  renamed->mishears.assign(mishears.begin(), mishears.end());
+  renamed->source = DictionarySource::Manual;
+  return true;
 }
 
 bool erase_dictionary_entry(DictionaryStore& store, std::string_view word) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,23 @@ DictionaryStore open_dictionary_store(const std::filesystem::path& path);
 // replaced run keeps the punctuation after its last word. Text in which nothing was replaced comes
 // back byte for byte.
 std::string apply_dictionary_corrections(const DictionaryStore& store, std::string_view text);
+
+// The user's additions and edits. Correct forms and mishears are compared in ASCII letter case
+// (ascii_case.h) and stored exactly as sent: nothing is trimmed or normalised.
+
+// Adds a correction. The first entry whose correct form equals `correct` gets each mishear it does not
+// list yet (one added earlier in the same call counts), keeping its own spelling and source; without
+// such an entry a new manual one is appended with the mishears as sent, repeats included.
+void upsert_dictionary_record(DictionaryStore& store, std::string_view correct,
+                              std::span<const std::string> mishears);
+
+// Renames the first entry whose correct form equals `old_correct`. When `new_correct` is the correct
+// form of another entry (the first one with it), that entry gets the mishears it lacks, becomes manual
+// and keeps its spelling, and the renamed entry is removed with the mishears not sent. Otherwise the
+// entry takes `new_correct` and exactly the sent mishears in its place and becomes manual. False,
+// changing nothing, when no entry is named `old_correct`.
+bool update_dictionary_record(DictionaryStore& store, std::string_view old_correct,
+                              std::string_view new_correct, std::span<const std::string> mishears);
 
 // Removes every entry whose correct form equals `word` in ASCII letter case (ascii_case.h). True when
 // one was removed.

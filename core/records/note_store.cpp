@@ -5,6 +5,7 @@
 
 #include "core/json/json_fields.h"
 #include "core/json/json_writer.h"
+#include "core/stores/store_arithmetic.h"
 
 namespace nuvra {
 namespace {
@@ -63,6 +64,32 @@ NoteStore open_notes_store(const std::filesystem::path& path) { return open_json
 
 std::expected<void, StoreError> save_notes_store(const NoteStore& store, const std::filesystem::path& path) {
   return save_json_store(notes_store, store, path);
+}
+
+std::optional<Note> add_note_record(NoteStore& store, std::string text, std::uint64_t now) {
+  const std::optional<std::uint64_t> id = next_record_id(store.notes);
+  if (!id) return std::nullopt;
+  Note note{*id, std::string(), std::move(text), std::nullopt, now, now};
+  store.notes.push_back(note);
+  store.lifetime_created = saturating_add(store.lifetime_created, 1);
+  store.creation_log.push_back(now);
+  return note;
+}
+
+bool set_note_item_text(NoteStore& store, std::uint64_t id, std::string text, std::uint64_t now) {
+  const auto note = std::ranges::find(store.notes, id, &Note::id);
+  if (note == store.notes.end()) return false;
+  note->text = std::move(text);
+  note->updated_ts = now;
+  return true;
+}
+
+bool set_note_item_title(NoteStore& store, std::uint64_t id, std::string title, std::uint64_t now) {
+  const auto note = std::ranges::find(store.notes, id, &Note::id);
+  if (note == store.notes.end()) return false;
+  note->title = std::move(title);
+  note->updated_ts = now;
+  return true;
 }
 
 bool erase_note_item(NoteStore& store, std::uint64_t id) {

@@ -57,6 +57,17 @@ NoteStore open_notes_store(const std::filesystem::path& path);
 // and the creation log stay. True when one was removed.
 bool erase_note_item(NoteStore& store, std::uint64_t id);
 
+// Appends a note with the next identifier (next_record_id), an empty title, the text as given (empty
+// and untrimmed texts included), no tag and both time stamps `now`, and counts its creation in
+// lifetime_created and creation_log. Answers a copy of the note; none, adding nothing, when the largest
+// identifier is already in use.
+std::optional<Note> add_note_record(NoteStore& store, std::string text, std::uint64_t now);
+
+// Set the text or the title of the first note with the identifier, as given (no trimming), and its
+// updated_ts to `now`. False, changing nothing, when there is no such note.
+bool set_note_item_text(NoteStore& store, std::uint64_t id, std::string text, std::uint64_t now);
+bool set_note_item_title(NoteStore& store, std::uint64_t id, std::string title, std::uint64_t now);
+
 // Sets the tag of the first note with the identifier, as given (no trimming; none removes it), and
 // its updated_ts to `now` even when the tag is unchanged. False, changing nothing, when there is no
 // such note.

@@ -1,5 +1,6 @@
 #include "core/records/snippet_store.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/json/json_fields.h"
@@ -25,6 +26,12 @@ using Json = nlohmann::ordered_json;
   SnippetStore store;
   store.entries = fields.required("entries", read_array_of(read_snippet_entry));
   return fields.finish(std::move(store));
+}
+
+std::vector<SnippetEntry>::iterator find_snippet(SnippetStore& store, std::string_view trigger) {
+  return std::ranges::find_if(store.entries, [&](const SnippetEntry& entry) {
+    return equals_ignoring_ascii_case(entry.trigger, trigger);
+  });
 }
 
 }  // namespace
@@ -74,6 +81,30 @@ std::string expand_snippets(const SnippetStore& store, std::string_view text) {
   }
   order_longest_first(patterns);
   return spoken.replace(patterns, /*whole_utterance=*/true);
+}
+
+void upsert_snippet_record(SnippetStore& store, std::string_view trigger, std::string_view expansion) {
+  const auto snippet = find_snippet(store, trigger);
+  if (snippet != store.entries.end()) {
+    snippet->expansion = std::string(expansion);
+    return;
+  }
+  store.entries.push_back({std::string(trigger), std::string(expansion)});
+}
+
+bool update_snippet_record(SnippetStore& store, std::string_view old_trigger, std::string_view new_trigger,
+                           std::string_view expansion) {
+  const auto changed = find_snippet(store, old_trigger);
+  if (changed == store.entries.end()) return false;
+  const auto owner = find_snippet(store, new_trigger);
+  if (owner != store.entries.end() && owner != changed) {
+    owner->expansion = std::string(expansion);
+    store.entries.erase(changed);
+    return true;
+  }
+  changed->trigger = std::string(new_trigger);
+  changed->expansion = std::string(expansion);
+  return true;
 }
 
 bool erase_snippet_entry(SnippetStore& store, std::string_view trigger) {

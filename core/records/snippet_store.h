@@ -57,6 +57,20 @@ SnippetStore open_snippets_store(const std::filesystem::path& path);
 // which no trigger occurs comes back byte for byte.
 std::string expand_snippets(const SnippetStore& store, std::string_view text);
 
+// The user's additions and edits. Triggers are compared in ASCII letter case (ascii_case.h) and stored
+// exactly as sent: nothing is trimmed or normalised.
+
+// Gives the first snippet whose trigger equals `trigger` the expansion, keeping its stored trigger;
+// without one, appends the snippet as sent.
+void upsert_snippet_record(SnippetStore& store, std::string_view trigger, std::string_view expansion);
+
+// Changes the first snippet whose trigger equals `old_trigger`. When `new_trigger` belongs to another
+// snippet (the first one with it), that snippet gets the expansion, keeping its trigger, and the
+// changed one is removed; otherwise the snippet takes the new trigger and expansion in its place.
+// False, changing nothing, when no snippet has `old_trigger`.
+bool update_snippet_record(SnippetStore& store, std::string_view old_trigger, std::string_view new_trigger,
+                           std::string_view expansion);
+
 // Removes every snippet whose trigger equals `trigger` in ASCII letter case (ascii_case.h). True when
 // one was removed.
 bool erase_snippet_entry(SnippetStore& store, std::string_view trigger);

@@ -77,6 +77,45 @@ StatsStore default_stats_store();
 inline constexpr JsonStore<StatsStore> stats_store{"stats", stats_file_name, default_stats_store,
                                                    serialize_stats_store, deserialize_stats_store};
 
+// Counting and recording sessions on the store as it stands: the caller holds the store's lock and
+// saves afterwards (app/records/session_records.h).
+
+// The pieces of the text between runs of Unicode White_Space: "Hello,   world" has 2, a blank text
+// none. Held at the largest 32-bit value.
+std::uint32_t count_words(std::string_view text);
+// The Unicode scalar values of the text ("naïve café" has 10), each ill-formed sequence counting as
+// one (utf8.h). Held at the largest 32-bit value.
+std::uint32_t count_characters(std::string_view text);
+// Speaking time in milliseconds from seconds, worked out in 32-bit floating point and truncated: a
+// negative or NaN duration gives 0, a product above 4,294,967,040 (the largest float below 2^32)
+// gives 4,294,967,295.
+std::uint32_t session_duration_ms(float duration_seconds);
+
+// The spelling to store for `tag`: a copy of the tag of the first session, oldest first, whose tag
+// folds like it (fold_session_tag), else its cleaned form (clean_session_tag), possibly empty. The
+// first spelling ever stored wins: once "Work" is stored, "work", "WORK!" and "works" are stored as
+// "Work".
+std::string canonicalize_history_tag(const StatsStore& store, std::string_view tag);
+
+// Appends a dictation session (not a clip, no transform, no cloud instruction), its tag, when given,
+// in its canonical spelling. Answers the appended session.
+SessionRecord& new_session_record(StatsStore& store, std::uint32_t words, std::uint32_t duration_ms,
+                                  std::uint32_t chars, std::uint64_t ts_unix, std::string text,
+                                  std::optional<std::string> app, std::optional<std::string> tag);
+// Appends a clip of the selected text: words and characters counted from it, no speaking time, its
+// tag, when given, in its canonical spelling.
+void push_clip_session(StatsStore& store, std::string text, std::optional<std::string> tag,
+                       std::uint64_t ts_unix, std::optional<std::string> app);
+// Appends a transform of the selected text: counted from the input, not the output, no speaking time,
+// no tag. It counts as a clip, so the statistics leave it out.
+void push_transform_session(StatsStore& store, std::string input, TransformOutput output,
+                            std::uint64_t ts_unix, std::optional<std::string> app);
+
+// Each raises its lifetime counter by one (held at the largest value) and appends `ts_unix` to its log.
+void push_email_activity(StatsStore& store, std::uint64_t ts_unix);
+void push_whatsapp_drafted(StatsStore& store, std::uint64_t ts_unix);
+void push_snippet_activity(StatsStore& store, std::uint64_t ts_unix);
+
 // Gives every session tag the written form of the first session, in stored order, whose tag folds to
 // the same form (fold_session_tag), so the history lists one tag where the user wrote several.
 void unify_session_tags(StatsStore& store);

@@ -1,7 +1,9 @@
 #include "core/records/stats_store_stream.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -42,25 +44,7 @@ class PrettyWriter {
     out_ += bracket;
   }
 
-  void number(std::uint64_t value) {
-    char digits[20];
-    std::size_t length = 0;
-    do {
-      digits[length++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value != 0);
-    while (length > 0) out_ += digits[--length];
-  }
-  void boolean(bool value) { out_ += value ? "true" : "false"; }
-  void null() { out_ += "null"; }
-  void string(std::string_view text) { append_json_string(out_, text); }
-  void optional_string(const std::optional<std::string>& text) {
-    if (text) {
-      string(*text);
-    } else {
-      null();
-    }
-  }
+  void number(std::uint64_t value);
 
   void numbers(const std::vector<std::uint64_t>& values) {
     open('[');
@@ -84,38 +68,55 @@ class PrettyWriter {
   std::vector<bool> firsts_;  // per open container: nothing written in it yet
 };
 
-void write_session(PrettyWriter& writer, const SessionRecord& session) {
-  writer.open('{');
-  writer.key("ts_unix");
-  writer.number(session.ts_unix);
-  writer.key("words");
-  writer.number(session.words);
-  writer.key("duration_ms");
-  writer.number(session.duration_ms);
-  writer.key("chars");
-  writer.number(session.chars);
-  writer.key("text");
-  writer.string(session.text);
-  writer.key("app");
-  writer.optional_string(session.app);
-  writer.key("tag");
-  writer.optional_string(session.tag);
-  writer.key("transform");
-  if (session.transform) {
-    writer.open('{');
-    writer.key("kind");
-    writer.string(transform_kind_json_name(session.transform->kind));
-    writer.key("text");
-    writer.string(session.transform->text);
-    writer.close('}');
+void append_number(std::string& out, std::uint64_t value) {
+  char digits[20];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+  out.append(std::begin(digits), written.ptr);
+}
+
+void append_optional_string(std::string& out, const std::optional<std::string>& text) {
+  if (text) {
+    append_json_string(out, *text);
   } else {
-    writer.null();
+    out += "null";
   }
-  writer.key("clip");
-  writer.boolean(session.clip);
-  writer.key("cloud_instruction");
-  writer.optional_string(session.cloud_instruction);
-  writer.close('}');
+}
+
+void PrettyWriter::number(std::uint64_t value) { append_number(out_, value); }
+
+// One element of "sessions", whose place in the document fixes its indentation: the object at four
+// spaces, its members at six, a transform's at eight. Written from whole fragments, since a long
+// history holds tens of thousands of sessions and is written at every change.
+void write_session(std::string& out, const SessionRecord& session) {
+  out += "{\n      \"ts_unix\": ";
+  append_number(out, session.ts_unix);
+  out += ",\n      \"words\": ";
+  append_number(out, session.words);
+  out += ",\n      \"duration_ms\": ";
+  append_number(out, session.duration_ms);
+  out += ",\n      \"chars\": ";
+  append_number(out, session.chars);
+  out += ",\n      \"text\": ";
+  append_json_string(out, session.text);
+  out += ",\n      \"app\": ";
+  append_optional_string(out, session.app);
+  out += ",\n      \"tag\": ";
+  append_optional_string(out, session.tag);
+  out += ",\n      \"transform\": ";
+  if (session.transform) {
+    out += "{\n        \"kind\": ";
+    append_json_string(out, transform_kind_json_name(session.transform->kind));
+    out += ",\n        \"text\": ";
+    append_json_string(out, session.transform->text);
+    out += "\n      }";
+  } else {
+    out += "null";
+  }
+  out += ",\n      \"clip\": ";
+  out += session.clip ? "true" : "false";
+  out += ",\n      \"cloud_instruction\": ";
+  append_optional_string(out, session.cloud_instruction);
+  out += "\n    }";
 }
 
 // --- Reading -------------------------------------------------------------------------------------
@@ -521,7 +522,7 @@ std::string write_stats_store_json(const StatsStore& store) {
   writer.open('[');
   for (const SessionRecord& session : store.sessions) {
     writer.element();
-    write_session(writer, session);
+    write_session(out, session);
   }
   writer.close(']');
   writer.key("lifetime_emails_drafted");

@@ -6,6 +6,7 @@
 #include "core/json/json_fields.h"
 #include "core/json/json_writer.h"
 #include "core/stores/store_arithmetic.h"
+#include "core/text/white_space_text.h"
 
 namespace nuvra {
 namespace {
@@ -92,6 +93,30 @@ std::expected<void, StoreError> save_tasks_store(const TaskStore& store, const s
 }
 
 StoreResetResult reset_tasks_store(StoreHandle<TaskStore>& handle) { return reset_locked_store(handle); }
+
+std::optional<TaskItem> add_task_record(TaskStore& store, std::string_view text, std::uint64_t now) {
+  const std::string_view trimmed = trim_white_space(text);
+  if (trimmed.empty()) return std::nullopt;
+  const std::optional<std::uint64_t> id = next_record_id(store.items);
+  if (!id) return std::nullopt;
+  store.items.push_back(TaskItem{.id = *id,
+                                 .text = std::string(trimmed),
+                                 .done = false,
+                                 .created_ts = now,
+                                 .due_ts = std::nullopt,
+                                 .acknowledged = false,
+                                 .recurrence = std::nullopt});
+  return store.items.back();
+}
+
+bool set_task_item_text(TaskStore& store, std::uint64_t id, std::string_view text) {
+  const std::string_view trimmed = trim_white_space(text);
+  if (trimmed.empty()) return false;
+  const auto task = find_task(store, id);
+  if (task == store.items.end()) return false;
+  task->text = trimmed;
+  return true;
+}
 
 bool acknowledge_task_item(TaskStore& store, std::uint64_t id) {
   const auto task = find_task(store, id);

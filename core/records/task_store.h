@@ -72,6 +72,16 @@ TaskStore open_tasks_store(const std::filesystem::path& path);
 // Replaces a locked store's file with an empty store and unlocks it (store_reset.h).
 [[nodiscard]] StoreResetResult reset_tasks_store(StoreHandle<TaskStore>& handle);
 
+// Appends a new open task with the text trimmed of Unicode White_Space, created at `now`, and answers
+// a copy. Its identifier is the largest present plus one (0 in an empty store), so the identifier of
+// a removed last task comes back. Nothing is added for a blank text, nor when the largest identifier
+// is already the largest value. The completion counter and log stay.
+std::optional<TaskItem> add_task_record(TaskStore& store, std::string_view text, std::uint64_t now);
+
+// Replaces the text of the first task with the identifier by the text trimmed of Unicode White_Space;
+// no time stamp changes. A blank text is refused before any task is looked at.
+bool set_task_item_text(TaskStore& store, std::uint64_t id, std::string_view text);
+
 // Dismisses a reminder. A recurring reminder with a due time moves on by one period from its stored due
 // time instead and stays armed; anything else becomes acknowledged.
 bool acknowledge_task_item(TaskStore& store, std::uint64_t id);

@@ -22,6 +22,9 @@ inline constexpr std::string_view usage_insights_file_name = "usage_insights.jso
 inline constexpr std::string_view documents_file_name = "documents.json";
 inline constexpr std::string_view templates_file_name = "templates.json";
 inline constexpr std::string_view recordings_file_name = "recordings.json";
+// The single plain-text scratch pad of versions before the notes store; start-up imports it as a note
+// while no notes file exists.
+inline constexpr std::string_view legacy_scratchpad_file_name = "scratchpad.json";
 
 // The folders of stored files: documents, templates and long recordings.
 inline constexpr std::string_view documents_folder_name = "documents";

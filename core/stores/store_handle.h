@@ -5,7 +5,7 @@
 // and filled once by start-up:
 //
 //   StoreHandle<NoteStore> notes_handle(notes_store);                 // notes_store: json_store.h
-//   notes_handle.fill(open_notes_store(user_data_dir() / "canvas.json"));  // start-up, once
+//   notes_handle.fill_from_file(open_notes_store);                    // start-up, once
 //
 // Every later change follows one pattern: lock, change the record, save while still holding the lock.
 //
@@ -76,6 +76,10 @@ class StoreHandle {
     record_.emplace(std::move(record));
     filled_.store(true, std::memory_order_release);
   }
+
+  // Start-up's opening of a store that needs nothing more: fills the handle with what the store's
+  // open operation (which never fails) makes of its file in the data folder.
+  void fill_from_file(Record (*open_store)(const std::filesystem::path& path)) { fill(open_store(file_path())); }
 
   bool is_initialized() const { return filled_.load(std::memory_order_acquire); }
 

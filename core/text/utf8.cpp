@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace nuvra {
 
@@ -49,6 +50,14 @@ bool is_ill_formed(std::string_view text, const Utf8Char& c) {
   return c.code_point == replacement_character && text.substr(c.offset, c.size) != "\xEF\xBF\xBD";
 }
 
+constexpr std::uint64_t eight_high_bits = 0x8080808080808080;
+
+std::uint64_t load_eight_bytes(const std::uint8_t* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
 }  // namespace
 
 bool is_well_formed_utf8(std::string_view text) {
@@ -57,6 +66,9 @@ bool is_well_formed_utf8(std::string_view text) {
   const auto* byte = reinterpret_cast<const std::uint8_t*>(text.data());
   const auto* const end = byte + text.size();
   while (byte != end) {
+    // Runs of ASCII, most of any text, eight bytes at a time.
+    while (end - byte >= 8 && (load_eight_bytes(byte) & eight_high_bits) == 0) byte += 8;
+    if (byte == end) break;
     const std::uint8_t lead = *byte;
     if (lead < 0x80) {
       ++byte;

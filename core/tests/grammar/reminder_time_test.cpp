@@ -207,12 +207,43 @@ TEST(ParseReminderTime, ReadsSpanishTimes) {
       {"pagar hoy a las 12 de la noche", "pagar", E::on_day(1, 0, 0)},
       {"viaje mañana a las doce de la noche", "viaje", E::on_day(2, 0, 0)},
       {"apagar a las 12 y media de la noche", "apagar", E::on_day(1, 0, 30)},
+      // From one to four "de la noche" is the night that follows the day, like its midnight.
+      {"llamar a la una de la noche", "llamar", E::on_day(1, 1, 0)},
+      {"dormir hoy a las dos de la noche", "dormir", E::on_day(1, 2, 0)},
+      {"salir mañana a las cuatro de la noche", "salir", E::on_day(2, 4, 0)},
+      {"volver a las 4 de la noche", "volver", E::on_day(1, 4, 0)},
+      {"apagar a las 0 de la noche", "apagar", E::on_day(1, 0, 0)},
+      {"cerrar a las dos y media de la noche", "cerrar", E::on_day(1, 2, 30)},
+      {"tren pasado mañana a las 3 y 15 de la noche", "tren", E::on_day(3, 3, 15)},
+      {"cena a las cinco de la noche", "cena", E::upcoming(17, 0)},
+      {"cena mañana a las 5 de la noche", "cena", E::on_day(1, 17, 0)},
+      {"leer a las once y media de la noche", "leer", E::upcoming(23, 30)},
       {"llamar a las 5", "", E::nothing()},
       {"llamar a las 25 de la tarde", "", E::nothing()},
       {"a las 8 de la mañana", "", E::nothing()},
       {"comprar pan mañana", "", E::nothing()},
   };
   expect_readings(cases);
+}
+
+TEST(ParseReminderTime, TheSmallHoursOfAWeekdaysNightFallOnTheNextDate) {
+  struct Case {
+    const char* name;
+    std::uint64_t now;
+    std::uint64_t due;
+  };
+  // Saturday 7 March 2026 and the days around it.
+  const Case cases[] = {
+      {"earlier in the week", local_time(2026, 3, 2, 10, 0, 0), local_time(2026, 3, 8, 1, 0, 0)},
+      {"late on that Saturday", local_time(2026, 3, 7, 23, 30, 0), local_time(2026, 3, 8, 1, 0, 0)},
+      {"in the small hours that follow it", local_time(2026, 3, 8, 0, 30, 0),
+       local_time(2026, 3, 15, 1, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(parse_reminder_time("fiesta el sábado a la una de la noche", c.now, 0),
+              (ReminderTime{"fiesta", c.due}))
+        << c.name;
+  }
 }
 
 TEST(ParseReminderTime, AFebruary29ThatTheYearLacksIsTheFirstOfMarch) {

@@ -184,5 +184,22 @@ TEST(AppendJsonString, WritesWhatTheDocumentWriterWrites) {
   }
 }
 
+// Long texts are scanned eight bytes at a time, so each byte that needs an escape (and its
+// neighbours that do not) is tried at every offset.
+TEST(AppendJsonString, EscapesAtEveryPlaceInALongText) {
+  const std::string inserts[] = {"\"",   "\\", "\n",   "\x1f", "\0"s,      "\x1f\x20",
+                                 "\0!"s, " ",  "\x7f", "!#[]", "\xC3\xA9", "\xC3"};
+  for (const std::string& insert : inserts) {
+    for (std::size_t at = 0; at <= 24; ++at) {
+      std::string text(24, 'a');
+      text.insert(at, insert);
+      std::string appended;
+      append_json_string(appended, text);
+      EXPECT_EQ(appended, write_json_compact(nlohmann::ordered_json(text)).value())
+          << ::testing::PrintToString(text);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nuvra

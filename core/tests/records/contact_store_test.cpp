@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/stores/store_status.h"
@@ -25,6 +26,52 @@ TEST(EraseContactEntry, RemovesEveryContactWithTheNameInAsciiCase) {
   EXPECT_FALSE(erase_contact_entry(store, "JOSÉ")) << "É and é differ outside ASCII";
   EXPECT_FALSE(erase_contact_entry(store, "José "));
   EXPECT_EQ(store.entries.size(), 1u);
+}
+
+TEST(AddContactRecord, FillsInTheSentFieldsOfTheContactWithTheName) {
+  const std::optional<std::string> none;
+  ContactStore store{{{"Ana López", "ana@x.es", std::nullopt}}};
+
+  add_contact_record(store, "ANA LóPEZ", none, "+34 600-11-22-33");
+  EXPECT_EQ(store, (ContactStore{{{"Ana López", "ana@x.es", "+34 600-11-22-33"}}}))
+      << "name and e-mail address stay; no second contact";
+  add_contact_record(store, "ana lópez", "no-dot@example", "1234567");
+  EXPECT_EQ(store, (ContactStore{{{"Ana López", "ana@x.es", "+34 600-11-22-33"}}}))
+      << "implausible values count as not sent";
+
+  add_contact_record(store, "Bo", " bo@y.com ", "1234567890123456");
+  add_contact_record(store, "Cy", "cy@", "12345678");
+  EXPECT_EQ(store, (ContactStore{{{"Ana López", "ana@x.es", "+34 600-11-22-33"},
+                                  {"Bo", " bo@y.com ", std::nullopt},
+                                  {"Cy", std::nullopt, "12345678"}}}));
+}
+
+TEST(UpdateContactRecord, RenamesInPlaceOrMergesAndSetsBothFields) {
+  struct Case {
+    const char* name;
+    std::string old_name;
+    std::string new_name;
+    std::optional<std::string> email;
+    std::optional<std::string> phone;
+    bool found;
+    ContactStore after;
+  };
+  const ContactStore before{{{"Ana", "ana@x.es", "600112233"}, {"Bo", "bo@y.com", "700112233"}}};
+  const Case cases[] = {
+      {"only a new name clears both fields", "ana", "Anita", std::nullopt, std::nullopt, true,
+       ContactStore{{{"Anita", std::nullopt, std::nullopt}, {"Bo", "bo@y.com", "700112233"}}}},
+      {"a change of letter case only is in place", "Ana", "ANA", "new@x.es", "bad", true,
+       ContactStore{{{"ANA", "new@x.es", std::nullopt}, {"Bo", "bo@y.com", "700112233"}}}},
+      {"another contact's name takes the fields and the renamed one goes", "Ana", "bo", "a@b.co",
+       std::nullopt, true, ContactStore{{{"Bo", "a@b.co", std::nullopt}}}},
+      {"an unknown name changes nothing", "Cy", "Ana", std::nullopt, std::nullopt, false, before},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ContactStore store = before;
+    EXPECT_EQ(update_contact_record(store, c.old_name, c.new_name, c.email, c.phone), c.found);
+    EXPECT_EQ(store, c.after);
+  }
 }
 
 TEST(ContactStoreJson, WritesAbsentValuesAsNull) {

@@ -123,6 +123,97 @@ TEST(EraseDictionaryEntry, RemovesEveryEntryWithTheCorrectFormInAsciiCase) {
   EXPECT_EQ(store.entries.size(), 2u);
 }
 
+TEST(UpsertDictionaryRecord, AddsTheMishearsAnEntryLacksOrAppendsANewEntry) {
+  struct Case {
+    const char* name;
+    DictionaryStore before;
+    std::string correct;
+    std::vector<std::string> mishears;
+    DictionaryStore after;
+  };
+  const DictionaryEntry auto_entry{"Kovi", {"covey"}, DictionarySource::Auto};
+  const Case cases[] = {
+      {"a correct form in other letter case keeps its spelling and gains what it lacks",
+       {{entry("Nuvra", {"nueva"}), entry("nuvra", {"z"})}},
+       "NUVRA",
+       {"NUEVA", "new vra", "New Vra", "z"},
+       {{entry("Nuvra", {"nueva", "new vra", "z"}), entry("nuvra", {"z"})}}},
+      {"the source stays, even with nothing to add", {{auto_entry}}, "kovi", {"Covey"}, {{auto_entry}}},
+      {"a new entry keeps the mishears as sent, repeats included",
+       {{entry("Nuvra", {"nueva"})}},
+       "Nuvrá",
+       {"x", "x", "X"},
+       {{entry("Nuvra", {"nueva"}), entry("Nuvrá", {"x", "x", "X"})}}},
+      {"non-ASCII letters are compared exactly",
+       {{entry("École", {"a"})}},
+       "école",
+       {"a"},
+       {{entry("École", {"a"}), entry("école", {"a"})}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DictionaryStore store = c.before;
+    upsert_dictionary_record(store, c.correct, c.mishears);
+    EXPECT_EQ(store, c.after);
+  }
+}
+
+TEST(UpdateDictionaryRecord, RenamesInPlaceOrMergesIntoTheEntryWithTheNewSpelling) {
+  struct Case {
+    const char* name;
+    DictionaryStore before;
+    std::string old_correct;
+    std::string new_correct;
+    std::vector<std::string> mishears;
+    bool found;
+    DictionaryStore after;
+  };
+  const DictionaryEntry auto_j{"Jira", {"gira", "cheera"}, DictionarySource::Auto};
+  const Case cases[] = {
+      {"a new spelling renames in place with exactly the sent mishears",
+       {{entry("a", {}), DictionaryEntry{"Kube", {"cube", "coob"}, DictionarySource::Auto}, entry("z", {})}},
+       "kube",
+       "Kubernetes",
+       {"cube nets", "cube nets"},
+       true,
+       {{entry("a", {}), entry("Kubernetes", {"cube nets", "cube nets"}), entry("z", {})}}},
+      {"a change of letter case only renames in place",
+       {{entry("nuvra", {"nueva"})}},
+       "nuvra",
+       "Nuvra",
+       {"new vra"},
+       true,
+       {{entry("Nuvra", {"new vra"})}}},
+      {"the spelling of another entry merges into it and removes the renamed one",
+       {{auto_j, entry("Kira", {"keira", "kiera"})}},
+       "Kira",
+       "JIRA",
+       {"Gira", "keira", "keira"},
+       true,
+       {{DictionaryEntry{"Jira", {"gira", "cheera", "keira"}, DictionarySource::Manual}}}},
+      {"the merge also works when the other entry comes later",
+       {{entry("Kira", {"keira"}), entry("Jira", {"gira"})}},
+       "kira",
+       "jira",
+       {},
+       true,
+       {{entry("Jira", {"gira"})}}},
+      {"an unknown old spelling changes nothing",
+       {{entry("Jira", {"gira"})}},
+       "Kira",
+       "Jira",
+       {"keira"},
+       false,
+       {{entry("Jira", {"gira"})}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DictionaryStore store = c.before;
+    EXPECT_EQ(update_dictionary_record(store, c.old_correct, c.new_correct, c.mishears), c.found);
+    EXPECT_EQ(store, c.after);
+  }
+}
+
 TEST(DictionaryStoreJson, WritesEveryKeyInOrder) {
   const DictionaryStore store{
       {entry("Nuvra", {"nueva", "new vra"}), DictionaryEntry{"Kovi", {}, DictionarySource::Auto}}};

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/stores/store_status.h"
 #include "core/tests/crypto/test_data_key.h"
@@ -31,6 +34,45 @@ TEST(EraseNoteItem, RemovesEveryNoteWithTheIdAndKeepsTheCounters) {
 
   NoteStore empty;
   EXPECT_FALSE(erase_note_item(empty, 0));
+}
+
+TEST(AddNoteRecord, NumbersFromTheLargestIdAndCountsEveryCreation) {
+  NoteStore store;
+  const std::optional<Note> first = add_note_record(store, "", 100);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(*first, (Note{0, "", "", std::nullopt, 100, 100})) << "an empty text is a note";
+  ASSERT_TRUE(add_note_record(store, "  keep my spaces \n", 101));
+  EXPECT_EQ(store.notes[1], (Note{1, "", "  keep my spaces \n", std::nullopt, 101, 101}));
+
+  ASSERT_TRUE(erase_note_item(store, 1));
+  const std::optional<Note> again = add_note_record(store, "again", 102);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->id, 1u) << "a removed note's id comes back";
+  EXPECT_EQ(store.lifetime_created, 3u) << "removal never lowers the count";
+  EXPECT_EQ(store.creation_log, (std::vector<std::uint64_t>{100, 101, 102}));
+  EXPECT_EQ(store.notes.back(), *again);
+}
+
+TEST(AddNoteRecord, RefusesWhenNoIdIsLeft) {
+  NoteStore store = store_of({note(std::numeric_limits<std::uint64_t>::max())});
+  const NoteStore before = store;
+  EXPECT_FALSE(add_note_record(store, "text", 100));
+  EXPECT_EQ(store, before);
+}
+
+TEST(SetNoteItemTextAndTitle, ChangeTheFirstNoteWithTheIdAsGiven) {
+  NoteStore store = store_of({note(1), note(2), note(2)});
+  ASSERT_TRUE(set_note_item_text(store, 2, "  new text ", 500));
+  ASSERT_TRUE(set_note_item_title(store, 2, " Title ", 600));
+  Note expected = note(2);
+  expected.text = "  new text ";
+  expected.title = " Title ";
+  expected.updated_ts = 600;
+  EXPECT_EQ(store, store_of({note(1), expected, note(2)}));
+
+  EXPECT_FALSE(set_note_item_text(store, 9, "x", 700));
+  EXPECT_FALSE(set_note_item_title(store, 9, "x", 700));
+  EXPECT_EQ(store, store_of({note(1), expected, note(2)}));
 }
 
 TEST(SetNoteItemTag, SetsTheTagOfTheFirstNoteWithTheIdAndItsUpdateTime) {

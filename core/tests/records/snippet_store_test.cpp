@@ -74,6 +74,48 @@ TEST(EraseSnippetEntry, RemovesEverySnippetWithTheTriggerInAsciiCase) {
   EXPECT_FALSE(erase_snippet_entry(store, " other"));
 }
 
+TEST(UpsertSnippetRecord, ReplacesTheExpansionOfTheSameTriggerInAsciiCase) {
+  SnippetStore store{{{"My Sig", "old"}, {"my sig", "second"}}};
+  upsert_snippet_record(store, "MY SIG", "new");
+  EXPECT_EQ(store, (SnippetStore{{{"My Sig", "new"}, {"my sig", "second"}}})) << "the stored trigger stays";
+
+  upsert_snippet_record(store, "Ñandú", "bird");
+  upsert_snippet_record(store, "ñandú", "other bird");
+  upsert_snippet_record(store, "ÑANDÚ", "third");
+  EXPECT_EQ(store, (SnippetStore{{{"My Sig", "new"},
+                                  {"my sig", "second"},
+                                  {"Ñandú", "bird"},
+                                  {"ñandú", "other bird"},
+                                  {"ÑANDÚ", "third"}}}))
+      << "accented letters differ in case outside ASCII";
+}
+
+TEST(UpdateSnippetRecord, ChangesInPlaceOrMergesIntoTheSnippetWithTheNewTrigger) {
+  struct Case {
+    const char* name;
+    std::string old_trigger;
+    std::string new_trigger;
+    bool found;
+    SnippetStore after;
+  };
+  const SnippetStore before{{{"addr", "street 1"}, {"sig", "Ana"}, {"Sig", "Bo"}}};
+  const Case cases[] = {
+      {"a new trigger changes the snippet in place", "ADDR", "home address", true,
+       SnippetStore{{{"home address", "X"}, {"sig", "Ana"}, {"Sig", "Bo"}}}},
+      {"a change of letter case only is in place", "sig", "SIG", true,
+       SnippetStore{{{"addr", "street 1"}, {"SIG", "X"}, {"Sig", "Bo"}}}},
+      {"another snippet's trigger gets the expansion, the old one goes", "addr", "SIG", true,
+       SnippetStore{{{"sig", "X"}, {"Sig", "Bo"}}}},
+      {"an unknown trigger changes nothing", "phone", "addr", false, before},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SnippetStore store = before;
+    EXPECT_EQ(update_snippet_record(store, c.old_trigger, c.new_trigger, "X"), c.found);
+    EXPECT_EQ(store, c.after);
+  }
+}
+
 TEST(SnippetStoreJson, WritesBothKeysAndRequiresThem) {
   const SnippetStore store{{{"sig", "Ana\n\"A\""}}};
   const std::string text = serialize_snippet_store(store).value();

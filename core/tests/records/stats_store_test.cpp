@@ -3,8 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <initializer_list>
+#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/records/session_tag_folding.h"
@@ -172,6 +177,151 @@ TEST(StatsStoreJson, ReadsDefaultsAndRefusesBadValues) {
       "\xEF\xBB\xBF{}",
   };
   for (const std::string& text : refused) EXPECT_FALSE(deserialize_stats_store(text)) << text;
+}
+
+TEST(CleanSessionTag, TrimsWhiteSpaceThenPunctuationFromBothEnds) {
+  struct Case {
+    const char* tag;
+    const char* cleaned;
+  };
+  const Case cases[] = {
+      {"  Work!! ", "Work"}, {"Projects.", "Projects"},     {"...", ""}, {"", ""}, {"?! Ideas ,;", " Ideas "},
+      {"a.b", "a.b"},        {"\u3000¿Qué?\u00a0", "¿Qué"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(clean_session_tag(c.tag), c.cleaned) << c.tag;
+}
+
+TEST(SessionCounts, CountWordsAtWhiteSpaceRunsAndCharactersAsScalarValues) {
+  struct Case {
+    std::string_view text;
+    std::uint32_t words;
+    std::uint32_t chars;
+  };
+  const Case cases[] = {
+      {"Hello,   world", 2, 14},
+      {"naïve café", 2, 10},
+      {"", 0, 0},
+      {" \t\r\n ", 0, 5},
+      {"\u00a0uno\u2003dos\u3000tres\u2028", 3, 14},
+      {"😀 ok", 2, 4},
+      {"\xff\xfe", 1, 2},
+      {"one-word", 1, 8},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(count_words(c.text), c.words) << c.text;
+    EXPECT_EQ(count_characters(c.text), c.chars) << c.text;
+  }
+}
+
+TEST(SessionDurationMs, TruncatesAFloatProductAndHoldsItToThirtyTwoBits) {
+  struct Case {
+    float seconds;
+    std::uint32_t duration_ms;
+  };
+  const Case cases[] = {
+      {2.5f, 2'500},
+      {0.0f, 0},
+      {-0.0f, 0},
+      {-3.0f, 0},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
+      {-std::numeric_limits<float>::infinity(), 0},
+      {0.0019f, 1},
+      {1e-9f, 0},
+      // The product rounds to 4,294,967,040, the largest float below 2^32, which still fits.
+      {4'294'967.0f, 4'294'967'040u},
+      // The product rounds to 2^32.
+      {4'294'967.5f, 4'294'967'295u},
+      {5'000'000.0f, 4'294'967'295u},
+      {std::numeric_limits<float>::infinity(), 4'294'967'295u},
+      {std::numeric_limits<float>::max(), 4'294'967'295u},
+  };
+  for (const Case& c : cases) EXPECT_EQ(session_duration_ms(c.seconds), c.duration_ms) << c.seconds;
+}
+
+StatsStore sessions_tagged(std::initializer_list<std::optional<std::string>> tags) {
+  StatsStore store;
+  std::uint64_t ts = 100;
+  for (const auto& tag : tags) store.sessions.push_back(dictation(ts++, tag));
+  return store;
+}
+
+TEST(CanonicalizeHistoryTag, TheFirstStoredSpellingOfAFoldedFormWins) {
+  struct Case {
+    const char* name;
+    StatsStore store;
+    const char* tag;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"a stored spelling", sessions_tagged({"Work"}), "works!", "Work"},
+      {"the oldest of two", sessions_tagged({std::nullopt, "WORK", "Work"}), "work", "WORK"},
+      {"another folded form", sessions_tagged({"Work", "Idea"}), " ideas. ", "Idea"},
+      {"kept as stored, untrimmed", sessions_tagged({" work. "}), "Work", " work. "},
+      {"no tagged session", sessions_tagged({std::nullopt}), "  Work!! ", "Work"},
+      {"no match", sessions_tagged({"Work", "Home"}), "¿Ideas?", "¿Ideas"},
+      {"punctuation only", sessions_tagged({"Work"}), "...", ""},
+      {"a stored empty tag folds like 's'", sessions_tagged({"Work", ""}), "s", ""},
+      {"final sigma", sessions_tagged({"ΟΔΟΣ"}), "\u03bf\u03b4\u03bf\u03c2", "ΟΔΟΣ"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(canonicalize_history_tag(c.store, c.tag), c.stored) << c.name;
+}
+
+TEST(StatsStoreSessions, NewDictationClipAndTransformSessions) {
+  StatsStore store = sessions_tagged({"Work"});
+
+  SessionRecord& dictated =
+      new_session_record(store, 2, 2'500, 14, 200, "Hello,   world", "Notepad", "works!");
+  EXPECT_EQ(&dictated, &store.sessions.back());
+  new_session_record(store, 1, 0, 3, 201, "one", std::nullopt, "...");
+  new_session_record(store, 1, 0, 3, 202, "two", std::nullopt, std::nullopt);
+  push_clip_session(store, "naïve café", " WORK ", 203, "Word");
+  push_clip_session(store, "clip", std::nullopt, 204, std::nullopt);
+  push_transform_session(store, "the long input text", {TransformKind::Shorten, "short"}, 205, "Mail");
+
+  EXPECT_EQ(store.sessions.size(), 7u);
+  EXPECT_EQ(store.sessions[1], (SessionRecord{200, 2, 2'500, 14, "Hello,   world", "Notepad", "Work",
+                                              std::nullopt, false, std::nullopt}));
+  EXPECT_EQ(store.sessions[2].tag, "");
+  EXPECT_EQ(store.sessions[3].tag, std::nullopt);
+  EXPECT_EQ(store.sessions[4],
+            (SessionRecord{203, 2, 0, 10, "naïve café", "Word", "Work", std::nullopt, true, std::nullopt}));
+  EXPECT_EQ(store.sessions[5].tag, std::nullopt);
+  EXPECT_EQ(store.sessions[6],
+            (SessionRecord{205, 4, 0, 19, "the long input text", "Mail", std::nullopt,
+                           TransformOutput{TransformKind::Shorten, "short"}, true, std::nullopt}));
+}
+
+TEST(StatsStoreSessions, AClipTaggedWithPunctuationOnlyGetsAnEmptyTag) {
+  StatsStore store;
+  push_clip_session(store, "text", "...", 1, std::nullopt);
+  EXPECT_EQ(store.sessions.at(0).tag, "");
+}
+
+TEST(StatsStoreActivity, EachDraftOrExpansionCountsAndLogsItsTime) {
+  StatsStore store;
+  push_email_activity(store, 50);
+  push_email_activity(store, 50);
+  push_whatsapp_drafted(store, 0);
+  push_snippet_activity(store, 60);
+  EXPECT_EQ(store.lifetime_emails_drafted, 2u);
+  EXPECT_THAT(store.email_activity_log, ElementsAre(50, 50));
+  EXPECT_EQ(store.lifetime_whatsapp_drafted, 1u);
+  EXPECT_THAT(store.whatsapp_activity_log, ElementsAre(0));
+  EXPECT_EQ(store.lifetime_snippets_expanded, 1u);
+  EXPECT_THAT(store.snippet_activity_log, ElementsAre(60));
+  EXPECT_EQ(store.lifetime_emails_sent, 0u);
+
+  // A counter read from a file may stand at the largest value; it stays there.
+  store.lifetime_emails_drafted = std::numeric_limits<std::uint64_t>::max();
+  store.lifetime_whatsapp_drafted = std::numeric_limits<std::uint64_t>::max();
+  store.lifetime_snippets_expanded = std::numeric_limits<std::uint64_t>::max();
+  push_email_activity(store, 70);
+  push_whatsapp_drafted(store, 70);
+  push_snippet_activity(store, 70);
+  EXPECT_EQ(store.lifetime_emails_drafted, std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(store.lifetime_whatsapp_drafted, std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(store.lifetime_snippets_expanded, std::numeric_limits<std::uint64_t>::max());
+  EXPECT_THAT(store.email_activity_log, ElementsAre(50, 50, 70));
 }
 
 class StatsStoreFile : public test::StoreFileTest {

@@ -46,6 +46,57 @@ std::vector<std::uint64_t> due_ids(const TaskStore& store, std::uint64_t at) {
   return ids;
 }
 
+TEST(AddTaskRecord, AppendsTheTrimmedTextWithTheNextIdentifier) {
+  TaskStore store{{}, 2, {7}};
+  const std::optional<TaskItem> first = add_task_record(store, " \t Buy milk\u3000\n", now);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(*first, (TaskItem{0, "Buy milk", false, now, std::nullopt, false, std::nullopt}));
+  EXPECT_EQ(add_task_record(store, "\u00a0second", now + 1)->id, 1u);
+  EXPECT_EQ(add_task_record(store, "third", now + 2)->id, 2u);
+  EXPECT_THAT(texts_of(store), ElementsAre("Buy milk", "second", "third"));
+  EXPECT_EQ(store.items.back().created_ts, now + 2);
+  EXPECT_EQ(store.lifetime_completed, 2u);
+  EXPECT_THAT(store.completion_log, ElementsAre(7));
+
+  // The identifier of the removed last task comes back; one freed in the middle does not.
+  ASSERT_TRUE(erase_task_item(store, 2));
+  ASSERT_TRUE(erase_task_item(store, 0));
+  EXPECT_EQ(add_task_record(store, "again", now)->id, 2u);
+
+  // Inner white space stays as it is.
+  EXPECT_EQ(add_task_record(store, " a \n b ", now)->text, "a \n b");
+}
+
+TEST(AddTaskRecord, AddsNothingForABlankTextOrWhenNoIdentifierIsLeft) {
+  TaskStore store{{task(4, "A", true)}, 1, {now}};
+  const TaskStore before = store;
+  for (const char* blank : {"", " ", "\t\r\n", "\u2003\u3000\u0085"}) {
+    EXPECT_EQ(add_task_record(store, blank, now), std::nullopt) << blank;
+  }
+  store.items.push_back(task(largest_u64, "last"));
+  const TaskStore full = store;
+  EXPECT_EQ(add_task_record(store, "one more", now), std::nullopt);
+  EXPECT_EQ(store, full);
+  store.items.pop_back();
+  EXPECT_EQ(store, before);
+}
+
+TEST(SetTaskItemText, ReplacesTheFirstMatchWithTheTrimmedTextAndRefusesBlankOnes) {
+  TaskItem dated = reminder(3, now + 60, Recurrence::Daily);
+  TaskStore store{{task(1, "old"), dated, task(1, "twin")}, 0, {}};
+
+  ASSERT_TRUE(set_task_item_text(store, 1, "\u3000new text  "));
+  ASSERT_TRUE(set_task_item_text(store, 3, "call mom"));
+  EXPECT_THAT(texts_of(store), ElementsAre("new text", "call mom", "twin"));
+  dated.text = "call mom";
+  EXPECT_EQ(store.items[1], dated) << "only the text changes";
+
+  const TaskStore before = store;
+  EXPECT_FALSE(set_task_item_text(store, 1, " \t "));
+  EXPECT_FALSE(set_task_item_text(store, 9, "unknown"));
+  EXPECT_EQ(store, before);
+}
+
 TEST(MoveOpenTaskItem, CountsPlacesAmongOpenTasksAndNeverMovesDoneOnes) {
   struct Case {
     const char* name;

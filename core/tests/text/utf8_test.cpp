@@ -143,6 +143,25 @@ TEST(Utf8, AcceptsOnlyWellFormedUtf8) {
   }
 }
 
+// Long ASCII runs are checked eight bytes at a time, so each sequence is tried at every offset.
+TEST(Utf8, JudgesASequenceAtEveryPlaceInALongAsciiText) {
+  struct Case {
+    std::string sequence;
+    bool well_formed;
+  };
+  const Case cases[] = {
+      {"\xC3\xA9", true},      {"\xF0\x9F\x98\x80", true},  {"\x7F", true},  {"\x80", false}, {"\xC3", false},
+      {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false}, {"\xFF", false},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t at = 0; at <= 24; ++at) {
+      std::string text(24, 'a');
+      text.insert(at, c.sequence);
+      EXPECT_EQ(is_well_formed_utf8(text), c.well_formed) << testing::PrintToString(text);
+    }
+  }
+}
+
 TEST(Utf8, WellFormednessAndRepair) {
   struct Case {
     const char* name;

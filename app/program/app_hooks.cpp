@@ -1,0 +1,10 @@
+#include "app/program/app_hooks.h"
+
+namespace nuvra {
+
+AppHooks& app_hooks() {
+  static AppHooks hooks;
+  return hooks;
+}
+
+}  // namespace nuvra
