@@ -1,6 +1,7 @@
 # Coverage-guided fuzzing with libFuzzer. NUVRA_FUZZ=ON goes with clang and NUVRA_SANITIZE=ON (scripts/test
 # configures build-asan/ so): everything is built with the coverage instrumentation libFuzzer feeds on,
-# under the sanitizers, and core/fuzz/ adds one fuzz target per parser of outside bytes.
+# under the sanitizers, and the fuzz/ folders of core/, app/ and worker/ add one fuzz target per parser
+# of outside bytes.
 if(NUVRA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT NUVRA_SANITIZE)
     message(FATAL_ERROR "NUVRA_FUZZ needs clang and NUVRA_SANITIZE: configure with "
