@@ -15,11 +15,7 @@ namespace nuvra {
 std::string get_contacts_command(StoreHandle<ContactStore>& contacts) {
   nlohmann::ordered_json array = nlohmann::ordered_json::array();
   for (const ContactEntry& entry : snapshot_contacts(contacts).value_or(std::vector<ContactEntry>())) {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    json["name"] = entry.name;
-    json["email"] = json_or_null(entry.email);
-    json["phone"] = json_or_null(entry.phone);
-    array.push_back(std::move(json));
+    array.push_back(contact_entry_json(entry));
   }
   return compact_json_answer(array);
 }

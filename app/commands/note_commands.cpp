@@ -15,17 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json note_json(const Note& note) {
-  Json json = Json::object();
-  json["id"] = note.id;
-  json["title"] = note.title;
-  json["text"] = note.text;
-  json["tag"] = json_or_null(note.tag);
-  json["created_ts"] = note.created_ts;
-  json["updated_ts"] = note.updated_ts;
-  return json;
-}
-
 // The arguments of the commands that change one note: its "id" and one text field.
 struct NoteChange {
   std::uint64_t id = 0;

@@ -11,12 +11,7 @@ namespace nuvra {
 
 std::string get_snippets_command(StoreHandle<SnippetStore>& snippets) {
   nlohmann::ordered_json array = nlohmann::ordered_json::array();
-  for (const SnippetEntry& entry : snapshot_snippets(snippets)) {
-    nlohmann::ordered_json json = nlohmann::ordered_json::object();
-    json["trigger"] = entry.trigger;
-    json["expansion"] = entry.expansion;
-    array.push_back(std::move(json));
-  }
+  for (const SnippetEntry& entry : snapshot_snippets(snippets)) array.push_back(snippet_entry_json(entry));
   return compact_json_answer(array);
 }
 

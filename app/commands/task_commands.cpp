@@ -16,19 +16,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json task_item_json(const TaskItem& task) {
-  Json json = Json::object();
-  json["id"] = task.id;
-  json["text"] = task.text;
-  json["done"] = task.done;
-  json["created_ts"] = task.created_ts;
-  json["due_ts"] = json_or_null(task.due_ts);
-  json["acknowledged"] = task.acknowledged;
-  json["recurrence"] =
-      task.recurrence ? Json(json_enum_name(recurrence_json_names, *task.recurrence)) : Json(nullptr);
-  return json;
-}
-
 // The first error met while reading the arguments; nothing may be looked at or changed after one.
 std::optional<JsonError> argument_error(JsonRecordReader& fields) {
   if (auto read = fields.finish(true); !read) return std::move(read.error());

@@ -46,15 +46,17 @@ std::optional<std::string> plausible_phone(const std::optional<std::string>& pho
 
 ContactStore default_contact_store() { return {}; }
 
+nlohmann::ordered_json contact_entry_json(const ContactEntry& entry) {
+  Json json = Json::object();
+  json["name"] = entry.name;
+  json["email"] = json_or_null(entry.email);
+  json["phone"] = json_or_null(entry.phone);
+  return json;
+}
+
 std::expected<std::string, JsonError> serialize_contact_store(const ContactStore& store) {
   Json entries = Json::array();
-  for (const ContactEntry& entry : store.entries) {
-    Json json = Json::object();
-    json["name"] = entry.name;
-    json["email"] = json_or_null(entry.email);
-    json["phone"] = json_or_null(entry.phone);
-    entries.push_back(std::move(json));
-  }
+  for (const ContactEntry& entry : store.entries) entries.push_back(contact_entry_json(entry));
   Json json = Json::object();
   json["entries"] = std::move(entries);
   return write_json_pretty(json);

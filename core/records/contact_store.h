@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,8 @@ struct ContactStore {
 };
 
 ContactStore default_contact_store();
+// A contact as the file stores it and the pages show it: name, email, phone, an absent one as null.
+nlohmann::ordered_json contact_entry_json(const ContactEntry& entry);
 // An absent email or phone is written as null.
 [[nodiscard]] std::expected<std::string, JsonError> serialize_contact_store(const ContactStore& store);
 // `entries` and every contact's `name` are required; a null or absent email or phone reads as none.

@@ -37,18 +37,20 @@ using Json = nlohmann::ordered_json;
 
 NoteStore default_note_store() { return {}; }
 
+nlohmann::ordered_json note_json(const Note& note) {
+  Json json = Json::object();
+  json["id"] = note.id;
+  json["title"] = note.title;
+  json["text"] = note.text;
+  json["tag"] = json_or_null(note.tag);
+  json["created_ts"] = note.created_ts;
+  json["updated_ts"] = note.updated_ts;
+  return json;
+}
+
 std::expected<std::string, JsonError> serialize_note_store(const NoteStore& store) {
   Json notes = Json::array();
-  for (const Note& note : store.notes) {
-    Json json = Json::object();
-    json["id"] = note.id;
-    json["title"] = note.title;
-    json["text"] = note.text;
-    json["tag"] = json_or_null(note.tag);
-    json["created_ts"] = note.created_ts;
-    json["updated_ts"] = note.updated_ts;
-    notes.push_back(std::move(json));
-  }
+  for (const Note& note : store.notes) notes.push_back(note_json(note));
   Json json = Json::object();
   json["notes"] = std::move(notes);
   json["lifetime_created"] = store.lifetime_created;

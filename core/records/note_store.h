@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ struct NoteStore {
 };
 
 NoteStore default_note_store();
+// A note as the file stores it and the pages show it: every key, in the file's order, an absent tag as
+// null.
+nlohmann::ordered_json note_json(const Note& note);
 // Every key is written; an absent tag as null.
 [[nodiscard]] std::expected<std::string, JsonError> serialize_note_store(const NoteStore& store);
 // The store's three keys are optional and refuse null. A note needs "id", "text", "created_ts" and

@@ -38,14 +38,16 @@ std::vector<SnippetEntry>::iterator find_snippet(SnippetStore& store, std::strin
 
 SnippetStore default_snippet_store() { return {}; }
 
+nlohmann::ordered_json snippet_entry_json(const SnippetEntry& entry) {
+  Json json = Json::object();
+  json["trigger"] = entry.trigger;
+  json["expansion"] = entry.expansion;
+  return json;
+}
+
 std::expected<std::string, JsonError> serialize_snippet_store(const SnippetStore& store) {
   Json entries = Json::array();
-  for (const SnippetEntry& entry : store.entries) {
-    Json json = Json::object();
-    json["trigger"] = entry.trigger;
-    json["expansion"] = entry.expansion;
-    entries.push_back(std::move(json));
-  }
+  for (const SnippetEntry& entry : store.entries) entries.push_back(snippet_entry_json(entry));
   Json json = Json::object();
   json["entries"] = std::move(entries);
   return write_json_pretty(json);

@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,8 @@ struct SnippetStore {
 };
 
 SnippetStore default_snippet_store();
+// A snippet as the file stores it and the pages show it: trigger, expansion.
+nlohmann::ordered_json snippet_entry_json(const SnippetEntry& entry);
 [[nodiscard]] std::expected<std::string, JsonError> serialize_snippet_store(const SnippetStore& store);
 // `entries` and both keys of every snippet are required; neither takes null.
 [[nodiscard]] std::expected<SnippetStore, JsonError> deserialize_snippet_store(std::string_view text);

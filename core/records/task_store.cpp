@@ -61,20 +61,22 @@ std::uint64_t recurrence_period_seconds(Recurrence recurrence) {
 
 TaskStore default_task_store() { return {}; }
 
+nlohmann::ordered_json task_item_json(const TaskItem& item) {
+  Json json = Json::object();
+  json["id"] = item.id;
+  json["text"] = item.text;
+  json["done"] = item.done;
+  json["created_ts"] = item.created_ts;
+  json["due_ts"] = json_or_null(item.due_ts);
+  json["acknowledged"] = item.acknowledged;
+  json["recurrence"] =
+      item.recurrence ? Json(json_enum_name(recurrence_json_names, *item.recurrence)) : Json(nullptr);
+  return json;
+}
+
 std::expected<std::string, JsonError> serialize_task_store(const TaskStore& store) {
   Json items = Json::array();
-  for (const TaskItem& item : store.items) {
-    Json json = Json::object();
-    json["id"] = item.id;
-    json["text"] = item.text;
-    json["done"] = item.done;
-    json["created_ts"] = item.created_ts;
-    json["due_ts"] = json_or_null(item.due_ts);
-    json["acknowledged"] = item.acknowledged;
-    json["recurrence"] =
-        item.recurrence ? Json(json_enum_name(recurrence_json_names, *item.recurrence)) : Json(nullptr);
-    items.push_back(std::move(json));
-  }
+  for (const TaskItem& item : store.items) items.push_back(task_item_json(item));
   Json json = Json::object();
   json["items"] = std::move(items);
   json["lifetime_completed"] = store.lifetime_completed;

@@ -4,6 +4,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ struct TaskStore {
 };
 
 TaskStore default_task_store();
+// A task as the file stores it and the pages show it: every key, in the file's order, an absent due
+// time or recurrence as null.
+nlohmann::ordered_json task_item_json(const TaskItem& item);
 // Every key is written; an absent due time or recurrence as null.
 [[nodiscard]] std::expected<std::string, JsonError> serialize_task_store(const TaskStore& store);
 // The store's three keys are optional and refuse null. A task needs "id", "text", "done" and
