@@ -104,8 +104,9 @@ bool erase_task_item(TaskStore& store, std::uint64_t id);
 
 // Moves the first open task with the identifier so that it becomes open task number `new_index`
 // (from 0), just before the open task now holding that place; an index beyond the other open tasks
-// puts it at the very end, after any done task. Done tasks never move, relative to each other or
-// otherwise. False, changing nothing, when no open task has the identifier.
+// puts it at the very end, after any done task. Done tasks keep their order among themselves,
+// though a moved open task may pass them. False, changing nothing, when no open task has the
+// identifier.
 bool move_open_task_item(TaskStore& store, std::uint64_t id, std::uint64_t new_index);
 
 // Sets or removes the due time and re-arms the reminder (acknowledged false).

@@ -161,6 +161,10 @@ TEST_F(TaskCommandsTest, DueTimeAndRecurrenceAreClearedByNullOrAbsence) {
   ASSERT_EQ(call_named("set_task_due", R"({"id":0,"dueTs":60})"), "true");
   EXPECT_EQ(call_named("set_task_due", R"({"id":0})"), "true");
   EXPECT_EQ(in_memory().items[0].due_ts, std::nullopt);
+  // A key the command does not take is passed over.
+  EXPECT_EQ(call_named("set_task_due", R"({"id":0,"dueTs":70,"due_ts":80})"), "true");
+  EXPECT_EQ(in_memory().items[0].due_ts, 70u);
+  ASSERT_EQ(call_named("set_task_due", R"({"id":0,"dueTs":null})"), "true");
 
   EXPECT_EQ(call_named("set_task_recurrence", R"({"id":0,"recurrence":"weekly"})"), "true");
   EXPECT_EQ(in_memory().items[0].recurrence, Recurrence::Weekly);
