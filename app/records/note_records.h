@@ -52,9 +52,8 @@ void open_notes_with_scratchpad_import(StoreHandle<NoteStore>& notes, const Cloc
 // than white space, that string, untrimmed, becomes a new note and the store is saved. Once the store
 // has been saved sealed, the plain file is deleted, so no personal text stays behind unencrypted; when
 // the save fails the note stays in memory and the file stays too, so nothing is lost. A missing or
-// unreadable file, or
-// one holding nothing to import (not JSON, no string "text", a blank one), adds nothing and is left as
-// it is. The handle must be filled.
+// unreadable file, or one holding nothing to import (not JSON, no string "text", a blank one), adds
+// nothing and is left as it is. The handle must be filled.
 void import_legacy_scratchpad(StoreHandle<NoteStore>& notes, const Clock& clock,
                               FileOperations& files = system_file_operations(), std::FILE* log = stderr);
 
