@@ -282,7 +282,12 @@ std::optional<ReminderTime> parse_reminder_time(std::string_view text, std::uint
 
   const std::int64_t today = local_day_number(now, offset_minutes);
   const WideSeconds today_start = WideSeconds{today} * seconds_per_day + WideSeconds{60} * offset_minutes;
-  const WideSeconds time_of_day = WideSeconds{3'600} * time->hour + WideSeconds{60} * time->minute;
+  WideSeconds time_of_day = WideSeconds{3'600} * time->hour + WideSeconds{60} * time->minute;
+  // Without a date, the small hours of the night are the coming ones: "la una de la noche" said at
+  // 00:30 is 01:00 today, half an hour away, not the night after.
+  if (!date && time->hour > 24 && today_start + time_of_day - seconds_per_day >= WideSeconds{now}) {
+    time_of_day -= seconds_per_day;
+  }
   const bool time_has_passed = today_start + time_of_day < WideSeconds{now};
   const WideSeconds due =
       today_start + WideSeconds{days_ahead(date, today, time_has_passed)} * seconds_per_day + time_of_day;

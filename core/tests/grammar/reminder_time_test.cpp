@@ -207,13 +207,14 @@ TEST(ParseReminderTime, ReadsSpanishTimes) {
       {"pagar hoy a las 12 de la noche", "pagar", E::on_day(1, 0, 0)},
       {"viaje mañana a las doce de la noche", "viaje", E::on_day(2, 0, 0)},
       {"apagar a las 12 y media de la noche", "apagar", E::on_day(1, 0, 30)},
-      // From one to four "de la noche" is the night that follows the day, like its midnight.
-      {"llamar a la una de la noche", "llamar", E::on_day(1, 1, 0)},
+      // From one to four "de la noche" is the night that follows the day named, like its midnight;
+      // without a day, the coming one.
+      {"llamar a la una de la noche", "llamar", E::upcoming(1, 0)},
       {"dormir hoy a las dos de la noche", "dormir", E::on_day(1, 2, 0)},
       {"salir mañana a las cuatro de la noche", "salir", E::on_day(2, 4, 0)},
-      {"volver a las 4 de la noche", "volver", E::on_day(1, 4, 0)},
+      {"volver a las 4 de la noche", "volver", E::upcoming(4, 0)},
       {"apagar a las 0 de la noche", "apagar", E::on_day(1, 0, 0)},
-      {"cerrar a las dos y media de la noche", "cerrar", E::on_day(1, 2, 30)},
+      {"cerrar a las dos y media de la noche", "cerrar", E::upcoming(2, 30)},
       {"tren pasado mañana a las 3 y 15 de la noche", "tren", E::on_day(3, 3, 15)},
       {"cena a las cinco de la noche", "cena", E::upcoming(17, 0)},
       {"cena mañana a las 5 de la noche", "cena", E::on_day(1, 17, 0)},
@@ -242,6 +243,27 @@ TEST(ParseReminderTime, TheSmallHoursOfAWeekdaysNightFallOnTheNextDate) {
   for (const Case& c : cases) {
     EXPECT_EQ(parse_reminder_time("fiesta el sábado a la una de la noche", c.now, 0),
               (ReminderTime{"fiesta", c.due}))
+        << c.name;
+  }
+}
+
+TEST(ParseReminderTime, UndatedSmallHoursOfTheNightAreTheComingOnes) {
+  struct Case {
+    const char* name;
+    std::uint64_t now;
+    std::uint64_t due;
+  };
+  const Case cases[] = {
+      {"in the evening", local_time(2026, 3, 7, 22, 0, 0), local_time(2026, 3, 8, 1, 0, 0)},
+      {"just after midnight", local_time(2026, 3, 8, 0, 30, 0), local_time(2026, 3, 8, 1, 0, 0)},
+      {"at that very minute", local_time(2026, 3, 8, 1, 0, 0), local_time(2026, 3, 8, 1, 0, 0)},
+      {"just after it", local_time(2026, 3, 8, 1, 5, 0), local_time(2026, 3, 9, 1, 0, 0)},
+      {"an hour ahead of UTC", local_time(2026, 3, 8, 0, 30, -60), local_time(2026, 3, 8, 1, 0, -60)},
+  };
+  for (const Case& c : cases) {
+    const std::int32_t offset = std::string_view(c.name) == "an hour ahead of UTC" ? -60 : 0;
+    EXPECT_EQ(parse_reminder_time("llamar a la una de la noche", c.now, offset),
+              (ReminderTime{"llamar", c.due}))
         << c.name;
   }
 }

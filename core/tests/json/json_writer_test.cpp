@@ -201,5 +201,20 @@ TEST(AppendJsonString, EscapesAtEveryPlaceInALongText) {
   }
 }
 
+// Every byte value on its own, at each place against the eight-byte steps: the fast path must escape
+// exactly what the library escapes, and leave an ill-formed byte to the library's replacement.
+TEST(AppendJsonString, WritesEveryByteValueAsTheDocumentWriterDoes) {
+  for (unsigned value = 0; value <= 0xFF; ++value) {
+    for (std::size_t at = 0; at <= 17; ++at) {
+      std::string text(17, 'a');
+      text.insert(at, 1, static_cast<char>(value));
+      std::string appended;
+      append_json_string(appended, text);
+      ASSERT_EQ(appended, write_json_compact(nlohmann::ordered_json(text)).value())
+          << ::testing::PrintToString(text);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nuvra

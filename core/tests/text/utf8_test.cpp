@@ -162,6 +162,42 @@ TEST(Utf8, JudgesASequenceAtEveryPlaceInALongAsciiText) {
   }
 }
 
+// The eight-byte fast path must judge every sequence as the decoder reads it, at the start of a text
+// and after a skipped run of ASCII: well-formed exactly when no character decodes from ill-formed
+// bytes. Every lead byte with every second byte, and longer sequences with the bytes at the edges of
+// the ranges that Unicode allows after each lead.
+TEST(Utf8, WellFormednessAgreesWithTheDecoderAcrossTheEightByteSteps) {
+  const auto decodes_cleanly = [](const std::string& text) {
+    return std::ranges::none_of(Utf8Chars(text), [&](const Utf8Char& c) {
+      return c.code_point == fffd && text.substr(c.offset, c.size) != "\xEF\xBF\xBD";
+    });
+  };
+  std::vector<std::string> disagreements;
+  const auto compare_with_decoder = [&](const std::string& sequence) {
+    for (const std::size_t ascii_before : {0u, 9u}) {
+      const std::string text = std::string(ascii_before, 'a') + sequence;
+      if (is_well_formed_utf8(text) != decodes_cleanly(text)) disagreements.push_back(text);
+    }
+  };
+  const char second_edges[] = {'\x7F', '\x80', '\x8F', '\x90', '\x9F', '\xA0', '\xBF', '\xC0'};
+  const char continuation_edges[] = {'\x7F', '\x80', '\xBF', '\xC0'};
+  for (unsigned lead = 0; lead <= 0xFF; ++lead) {
+    const std::string one(1, static_cast<char>(lead));
+    compare_with_decoder(one);
+    for (unsigned second = 0; second <= 0xFF; ++second) compare_with_decoder(one + static_cast<char>(second));
+    if (lead < 0xE0) continue;
+    for (const char second : second_edges) {
+      for (const char third : continuation_edges) {
+        compare_with_decoder(one + second + third);
+        if (lead < 0xF0) continue;
+        for (const char fourth : continuation_edges) compare_with_decoder(one + second + third + fourth);
+      }
+    }
+  }
+  EXPECT_TRUE(disagreements.empty()) << disagreements.size() << " texts, the first "
+                                     << testing::PrintToString(disagreements.front());
+}
+
 TEST(Utf8, WellFormednessAndRepair) {
   struct Case {
     const char* name;
