@@ -227,44 +227,37 @@ TEST(ParseReminderTime, ReadsSpanishTimes) {
   expect_readings(cases);
 }
 
-TEST(ParseReminderTime, TheSmallHoursOfAWeekdaysNightFallOnTheNextDate) {
+// Around Saturday 7 March 2026: the small hours after a named day fall on the next date, and said
+// without a day they are the coming ones.
+TEST(ParseReminderTime, TheSmallHoursOfTheNightAreTheOnesAfterTheDayNamedOrTheComingOnes) {
   struct Case {
     const char* name;
+    const char* text;
     std::uint64_t now;
+    std::int32_t offset;
     std::uint64_t due;
   };
-  // Saturday 7 March 2026 and the days around it.
+  constexpr const char* saturday = "fiesta el sábado a la una de la noche";
+  constexpr const char* undated = "fiesta a la una de la noche";
   const Case cases[] = {
-      {"earlier in the week", local_time(2026, 3, 2, 10, 0, 0), local_time(2026, 3, 8, 1, 0, 0)},
-      {"late on that Saturday", local_time(2026, 3, 7, 23, 30, 0), local_time(2026, 3, 8, 1, 0, 0)},
-      {"in the small hours that follow it", local_time(2026, 3, 8, 0, 30, 0),
+      {"earlier in the week", saturday, local_time(2026, 3, 2, 10, 0, 0), 0, local_time(2026, 3, 8, 1, 0, 0)},
+      {"late on that Saturday", saturday, local_time(2026, 3, 7, 23, 30, 0), 0,
+       local_time(2026, 3, 8, 1, 0, 0)},
+      {"in the small hours after it", saturday, local_time(2026, 3, 8, 0, 30, 0), 0,
        local_time(2026, 3, 15, 1, 0, 0)},
+      {"undated, in the evening", undated, local_time(2026, 3, 7, 22, 0, 0), 0,
+       local_time(2026, 3, 8, 1, 0, 0)},
+      {"undated, just after midnight", undated, local_time(2026, 3, 8, 0, 30, 0), 0,
+       local_time(2026, 3, 8, 1, 0, 0)},
+      {"undated, at that very minute", undated, local_time(2026, 3, 8, 1, 0, 0), 0,
+       local_time(2026, 3, 8, 1, 0, 0)},
+      {"undated, just after it", undated, local_time(2026, 3, 8, 1, 5, 0), 0,
+       local_time(2026, 3, 9, 1, 0, 0)},
+      {"undated, an hour ahead of UTC", undated, local_time(2026, 3, 8, 0, 30, -60), -60,
+       local_time(2026, 3, 8, 1, 0, -60)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(parse_reminder_time("fiesta el sábado a la una de la noche", c.now, 0),
-              (ReminderTime{"fiesta", c.due}))
-        << c.name;
-  }
-}
-
-TEST(ParseReminderTime, UndatedSmallHoursOfTheNightAreTheComingOnes) {
-  struct Case {
-    const char* name;
-    std::uint64_t now;
-    std::uint64_t due;
-  };
-  const Case cases[] = {
-      {"in the evening", local_time(2026, 3, 7, 22, 0, 0), local_time(2026, 3, 8, 1, 0, 0)},
-      {"just after midnight", local_time(2026, 3, 8, 0, 30, 0), local_time(2026, 3, 8, 1, 0, 0)},
-      {"at that very minute", local_time(2026, 3, 8, 1, 0, 0), local_time(2026, 3, 8, 1, 0, 0)},
-      {"just after it", local_time(2026, 3, 8, 1, 5, 0), local_time(2026, 3, 9, 1, 0, 0)},
-      {"an hour ahead of UTC", local_time(2026, 3, 8, 0, 30, -60), local_time(2026, 3, 8, 1, 0, -60)},
-  };
-  for (const Case& c : cases) {
-    const std::int32_t offset = std::string_view(c.name) == "an hour ahead of UTC" ? -60 : 0;
-    EXPECT_EQ(parse_reminder_time("llamar a la una de la noche", c.now, offset),
-              (ReminderTime{"llamar", c.due}))
-        << c.name;
+    EXPECT_EQ(parse_reminder_time(c.text, c.now, c.offset), (ReminderTime{"fiesta", c.due})) << c.name;
   }
 }
 
