@@ -78,14 +78,15 @@ std::optional<Reference> read_reference(std::string_view text, std::size_t amper
   return Reference{end + 1, value};
 }
 
-// Whether every '&' of character data or an attribute value begins a well-formed reference.
-bool references_well_formed(std::string_view text) {
+// The offset of the first '&' of character data or an attribute value that begins no well-formed
+// reference, or npos when every one does.
+std::size_t first_bad_reference(std::string_view text) {
   for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at)) {
     const auto reference = read_reference(text, at);
-    if (!reference) return false;
+    if (!reference) return at;
     at = reference->end;
   }
-  return true;
+  return std::string_view::npos;
 }
 
 // How much of the text is well-formed UTF-8 from its start.
@@ -126,10 +127,13 @@ std::expected<std::optional<XmlEvent>, XmlError> XmlPullTokenizer::next() {
   } else {
     std::size_t end = input_.find('<', position_);
     if (end == std::string_view::npos) end = input_.size();
-    if (references_well_formed(input_.substr(position_, end - position_))) {
-      event = event_to(XmlEventKind::Text, end);
-    } else {
+    // The character data before a bad reference is still handed out, as it is before any other fault;
+    // the next call fails at the reference.
+    const std::size_t bad = first_bad_reference(input_.substr(position_, end - position_));
+    if (bad == 0) {
       event = std::unexpected(XmlError::Malformed);
+    } else {
+      event = event_to(XmlEventKind::Text, bad == std::string_view::npos ? end : position_ + bad);
     }
   }
   if (!event) {
@@ -197,7 +201,7 @@ std::expected<XmlEvent, XmlError> XmlPullTokenizer::read_tag() {
     const std::size_t close = text.find(text[at], at + 1);
     if (close == std::string_view::npos) return std::unexpected(XmlError::Malformed);
     const std::string_view value = text.substr(at + 1, close - at - 1);
-    if (value.find('<') != std::string_view::npos || !references_well_formed(value)) {
+    if (value.find('<') != std::string_view::npos || first_bad_reference(value) != std::string_view::npos) {
       return std::unexpected(XmlError::Malformed);
     }
     at = close + 1;

@@ -82,6 +82,7 @@ inline std::vector<std::pair<std::string, std::string>> read_zip(ByteView bytes)
 struct CentralDirectoryEntry {
   std::string name;
   std::uint8_t made_by_system = 0;
+  std::uint16_t flags = 0;  // general purpose; for deflate, bits 1 and 2 tell the level (0: normal)
   std::uint16_t method = 0;
   std::uint16_t dos_time = 0;
   std::uint16_t dos_date = 0;
@@ -101,6 +102,7 @@ inline std::vector<CentralDirectoryEntry> central_directory(ByteView bytes) {
     if (u32(at) != 0x02014b50) std::abort();
     CentralDirectoryEntry entry;
     entry.made_by_system = bytes[at + 5];
+    entry.flags = u16(at + 8);
     entry.method = u16(at + 10);
     entry.dos_time = u16(at + 12);
     entry.dos_date = u16(at + 14);

@@ -69,7 +69,8 @@ TEST(DocxTemplateScan, APartThatBreaksOffListsTheNamesBeforeTheFault) {
       scanned_names(paragraph("{{a}}") + paragraph("{{b}}") + "<w:p><w:r><w:t>{{c}}</w:t></w:r><w:r><w:t"),
       (Names{"a", "b", "c"}));
   EXPECT_EQ(scanned_names(paragraph("{{a}}") + "<w:p><w:r><w:t>{{b</w:r>}}</w:t></w:p>"), (Names{"a"}));
-  EXPECT_EQ(scanned_names(paragraph("{{a}} &nope {{b}}")), Names{});
+  EXPECT_EQ(scanned_names(paragraph("{{a}} {{b &nope {{c}}")), (Names{"a"}));
+  EXPECT_EQ(scanned_names(paragraph("{{a}} &#0; {{b}}")), (Names{"a"}));
   EXPECT_EQ(scanned_names(paragraph("{{a}}") + paragraph("{{b}}\xFF{{c}}")), (Names{"a", "b"}));
 }
 

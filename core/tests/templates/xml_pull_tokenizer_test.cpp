@@ -80,7 +80,8 @@ TEST(XmlPullTokenizer, MalformedInputFailsAfterTheEventsBeforeTheFault) {
       {"<a / >", 0},
       {"<1a/>", 0},
       {"< a/>", 0},
-      {"<a>x & y</a>", 1},       // bare ampersand
+      {"<a>x & y</a>", 2},  // bare ampersand, after the character data before it
+      {"<a>& y</a>", 1},
       {"<a>&#0;</a>", 1},        // not a character XML allows
       {"<a>&#xD800;</a>", 1},    // surrogate
       {"<a>&#x110000;</a>", 1},  // beyond Unicode

@@ -43,10 +43,12 @@ TEST(ZipWriter, EntriesAreDeflatedDatedTheFirstDayOf1980AndOwnerWritableInTheOrd
   ASSERT_EQ(directory.size(), entries.size());
   for (const auto& entry : directory) {
     EXPECT_EQ(entry.method, ZIP_CM_DEFLATE) << entry.name;
+    EXPECT_EQ(entry.flags & 0b110, 0) << entry.name << ": deflated at the normal level, not libzip's 9";
     EXPECT_EQ(entry.dos_date, 0x0021) << entry.name;
     EXPECT_EQ(entry.dos_time, 0) << entry.name;
     EXPECT_EQ(entry.made_by_system, ZIP_OPSYS_UNIX) << entry.name;
     EXPECT_EQ(entry.external_attributes, 0100644u << 16) << entry.name;
+    EXPECT_EQ(entry.extra_field_size, 0) << entry.name;
     EXPECT_EQ(entry.comment_size, 0) << entry.name;
   }
   EXPECT_LT(bytes.size(), 1000u) << "the repeated text is compressed";
