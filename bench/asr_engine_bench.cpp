@@ -10,6 +10,17 @@
 // measured is thus the encoder and the fixed cost of a decode, which the context size decides.
 // Each iteration runs both back to back, so load from elsewhere on the machine hits both.
 // The model (about 147 MB) is generated into the temporary folder on the first run and kept there.
+//
+// The program makes a fresh decoding state for every decode; what a state kept between decodes would
+// save is measured at the thread counts given with --threads=N[,N...] (default: the foreground's):
+//   BM_FullWindowEncode/<threads>  the encoder alone over the full window (zero-padded mel, as the
+//                            engines' own benchmark tool does), on a fresh state (cold) and on a
+//                            kept one (warm). Counters: state_ms, cold_encode_ms, warm_encode_ms.
+//   BM_TailDecode/<threads>  a decode of a 5-second tail with the program's parameters (fitted
+//                            context), fresh state against kept state. Counters: state_ms,
+//                            cold_decode_ms, warm_decode_ms, cold_total_ms = state_ms +
+//                            cold_decode_ms, saved_ms = cold_total_ms - warm_decode_ms.
+// --model=PATH benchmarks another model file (any shape from nuvra-make-test-model) instead.
 #include <benchmark/benchmark.h>
 #include <whisper.h>
 
@@ -20,11 +31,14 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "asr/asr_engine.h"
 #include "asr/asr_parameters.h"
 #include "asr/whisper_parameters.h"
+#include "bench/bench_arguments.h"
 #include "core/runtime/processor_count.h"
 #include "tools/whisper_test_model.h"
 
@@ -36,10 +50,16 @@ double milliseconds_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Set by --model; empty for the generated base-shaped model.
+std::string model_path_override;
+
 const nuvra::AsrEngine& base_engine() {
   static const nuvra::AsrEngine engine = [] {
-    const auto path = std::filesystem::temp_directory_path() / "nuvra-bench" / "base-whisper-quiet.bin";
-    if (!std::filesystem::exists(path)) {
+    const std::filesystem::path path =
+        !model_path_override.empty()
+            ? std::filesystem::path(model_path_override)
+            : std::filesystem::temp_directory_path() / "nuvra-bench" / "base-whisper-quiet.bin";
+    if (model_path_override.empty() && !std::filesystem::exists(path)) {
       std::fprintf(stderr, "generating %s\n", path.c_str());
       std::filesystem::create_directories(path.parent_path());
       nuvra::WhisperTestModelOptions options;
@@ -111,6 +131,139 @@ void BM_Transcribe(benchmark::State& state) {
 }
 BENCHMARK(BM_Transcribe)->ArgsProduct({{5, 10, 30}, {0, 2}})->Iterations(3)->Unit(benchmark::kMillisecond);
 
+using StatePointer = std::unique_ptr<whisper_state, void (*)(whisper_state*)>;
+
+// A decoding state and the milliseconds its creation took.
+std::pair<StatePointer, double> new_state(const nuvra::AsrEngine& engine) {
+  const auto start = Clock::now();
+  StatePointer state(whisper_init_state(engine.context()), whisper_free_state);
+  const double ms = milliseconds_since(start);
+  if (state == nullptr) throw std::runtime_error("no decoding state");
+  return {std::move(state), ms};
+}
+
+// The encoder over the full window on `state`, after a zero mel of 30 s has been set.
+double full_window_encode_ms(const nuvra::AsrEngine& engine, whisper_state* state, int threads) {
+  const int frames = 2 * whisper_n_audio_ctx(engine.context());
+  const int mels = whisper_model_n_mels(engine.context());
+  const std::vector<float> silence(static_cast<std::size_t>(frames) * static_cast<std::size_t>(mels), 0.0f);
+  if (whisper_set_mel_with_state(engine.context(), state, silence.data(), frames, mels) != 0) {
+    throw std::runtime_error("setting the mel failed");
+  }
+  const auto start = Clock::now();
+  if (whisper_encode_with_state(engine.context(), state, 0, threads) != 0) {
+    throw std::runtime_error("encode failed");
+  }
+  return milliseconds_since(start);
+}
+
+double full_decode_ms(const nuvra::AsrEngine& engine, whisper_state* state, const std::vector<float>& samples,
+                      int threads) {
+  const whisper_full_params params = nuvra::asr_full_params(samples.size(), false, nullptr, threads, nullptr);
+  const auto start = Clock::now();
+  if (whisper_full_with_state(engine.context(), state, params, samples.data(),
+                              static_cast<int>(samples.size())) != 0) {
+    throw std::runtime_error("decode failed");
+  }
+  return milliseconds_since(start);
+}
+
+// Runs `cold` and `warm` in turns, each first on every other iteration, so that a drift of the
+// machine's load favours neither.
+template <typename Cold, typename Warm>
+void alternate(bool cold_first, Cold cold, Warm warm) {
+  if (cold_first) {
+    cold();
+    warm();
+  } else {
+    warm();
+    cold();
+  }
+}
+
+// Argument: threads.
+void BM_FullWindowEncode(benchmark::State& state) {
+  const nuvra::AsrEngine& engine = base_engine();
+  const int threads = static_cast<int>(state.range(0));
+  auto kept = new_state(engine).first;
+  full_window_encode_ms(engine, kept.get(), threads);  // its first encode is a cold one
+  double state_total = 0, cold_total = 0, warm_total = 0;
+  bool cold_first = true;
+  for (auto _ : state) {
+    alternate(
+        cold_first,
+        [&] {
+          auto [fresh, state_ms] = new_state(engine);
+          state_total += state_ms;
+          cold_total += full_window_encode_ms(engine, fresh.get(), threads);
+        },
+        [&] { warm_total += full_window_encode_ms(engine, kept.get(), threads); });
+    cold_first = !cold_first;
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["threads"] = threads;
+  state.counters["state_ms"] = state_total / iterations;
+  state.counters["cold_encode_ms"] = cold_total / iterations;
+  state.counters["warm_encode_ms"] = warm_total / iterations;
+}
+
+// Argument: threads.
+void BM_TailDecode(benchmark::State& state) {
+  const nuvra::AsrEngine& engine = base_engine();
+  const int threads = static_cast<int>(state.range(0));
+  const std::vector<float> samples = test_audio(5);
+  auto kept = new_state(engine).first;
+  full_decode_ms(engine, kept.get(), samples, threads);
+  double state_total = 0, cold_total = 0, warm_total = 0;
+  bool cold_first = true;
+  for (auto _ : state) {
+    alternate(
+        cold_first,
+        [&] {
+          auto [fresh, state_ms] = new_state(engine);
+          state_total += state_ms;
+          cold_total += full_decode_ms(engine, fresh.get(), samples, threads);
+        },
+        [&] { warm_total += full_decode_ms(engine, kept.get(), samples, threads); });
+    cold_first = !cold_first;
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["threads"] = threads;
+  state.counters["audio_ctx"] = nuvra::asr_audio_ctx(samples.size());
+  state.counters["state_ms"] = state_total / iterations;
+  state.counters["cold_decode_ms"] = cold_total / iterations;
+  state.counters["warm_decode_ms"] = warm_total / iterations;
+  state.counters["cold_total_ms"] = (state_total + cold_total) / iterations;
+  state.counters["saved_ms"] = (state_total + cold_total - warm_total) / iterations;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const auto arguments = nuvra::parse_bench_arguments(argc, argv);
+  if (!arguments) {
+    std::fprintf(stderr, "%s\nusage: %s [--benchmark_...] [--model=PATH] [--threads=N[,N...]]\n",
+                 arguments.error().c_str(), argv[0]);
+    return 2;
+  }
+  model_path_override = arguments->model_path;
+  std::vector<int> thread_counts = arguments->thread_counts;
+  if (thread_counts.empty()) {
+    thread_counts.push_back(
+        nuvra::asr_thread_count(nuvra::TranscribeMode::Foreground, nuvra::logical_processor_count()));
+  }
+  for (const int threads : thread_counts) {
+    benchmark::RegisterBenchmark("BM_FullWindowEncode", BM_FullWindowEncode)
+        ->Arg(threads)
+        ->Iterations(2)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_TailDecode", BM_TailDecode)
+        ->Arg(threads)
+        ->Iterations(4)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -7,6 +7,8 @@
 //                       their tokens per second.
 // Each iteration measures both sides back to back, so load from elsewhere on the machine hits both.
 // The model (1.26 GB) is generated into the temporary folder on the first run and kept there.
+// Both run at the worker's thread count, or at each count of --threads=N[,N...] (the argument after
+// the benchmark's name; 0 stands for the worker's count). --model=PATH loads another model file.
 #include <benchmark/benchmark.h>
 #include <llama.h>
 
@@ -20,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_arguments.h"
 #include "core/runtime/processor_count.h"
 #include "engines/engine_runtime.h"
 #include "tools/llama_test_model.h"
@@ -74,6 +77,9 @@ nuvra::WorkerRequest cleanup_request() {
   return request;
 }
 
+// Set by --model; empty for the generated half-billion model.
+std::string model_path_override;
+
 // The model and one context with the worker's own parameters, loaded once for all benchmarks.
 struct Engine {
   llama_model* model = nullptr;
@@ -87,8 +93,11 @@ struct Engine {
 
  private:
   static Engine load() {
-    const auto path = std::filesystem::temp_directory_path() / "nuvra-bench" / "half-billion-llama.gguf";
-    if (!std::filesystem::exists(path)) {
+    const std::filesystem::path path =
+        !model_path_override.empty()
+            ? std::filesystem::path(model_path_override)
+            : std::filesystem::temp_directory_path() / "nuvra-bench" / "half-billion-llama.gguf";
+    if (model_path_override.empty() && !std::filesystem::exists(path)) {
       std::fprintf(stderr, "generating %s (about 20 s)\n", path.c_str());
       std::filesystem::create_directories(path.parent_path());
       nuvra::LlamaTestModelOptions options;
@@ -114,8 +123,17 @@ struct Engine {
   }
 };
 
+// Puts the context on the benchmark's thread count (its argument, 0 for the worker's own) and
+// returns that count.
+int use_threads(const benchmark::State& state, Engine& engine) {
+  const int threads = state.range(0) != 0 ? static_cast<int>(state.range(0)) : engine.threads;
+  llama_set_n_threads(engine.context, threads, threads);
+  return threads;
+}
+
 void BM_PromptDecode(benchmark::State& state) {
   Engine& engine = Engine::get();
+  const int threads = use_threads(state, engine);
   const auto prompt = nuvra::build_chat_prompt(cleanup_request(), false);
   nuvra::PrefixCacheState cache;
   double cold_ms = 0, hit_ms = 0;
@@ -142,9 +160,8 @@ void BM_PromptDecode(benchmark::State& state) {
   state.counters["hit_speedup"] = cold_ms / hit_ms;
   state.counters["prompt_tokens"] = prompt_tokens;
   state.counters["hit_prefill_tokens"] = hit_prefill_tokens;
-  state.counters["threads"] = engine.threads;
+  state.counters["threads"] = threads;
 }
-BENCHMARK(BM_PromptDecode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 constexpr int generated_per_run = 64;
 
@@ -183,6 +200,7 @@ std::pair<int, double> bare_generation(Engine& engine, std::vector<llama_token>&
 
 void BM_GenerationSpeed(benchmark::State& state) {
   Engine& engine = Engine::get();
+  const int threads = use_threads(state, engine);
   const auto prompt = nuvra::build_chat_prompt(cleanup_request(), false);
   const llama_vocab* vocabulary = llama_model_get_vocab(engine.model);
   auto prompt_tokens = nuvra::tokenize_prompt_text(vocabulary, prompt.prefix, true).value();
@@ -223,10 +241,35 @@ void BM_GenerationSpeed(benchmark::State& state) {
   state.counters["bare_tokens_per_second"] = bare_rate;
   state.counters["worker_vs_bare"] = worker_rate / bare_rate;
   state.counters["worker_tokens"] = worker_tokens;
-  state.counters["threads"] = engine.threads;
+  state.counters["threads"] = threads;
 }
-BENCHMARK(BM_GenerationSpeed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const auto arguments = nuvra::parse_bench_arguments(argc, argv);
+  if (!arguments) {
+    std::fprintf(stderr, "%s\nusage: %s [--benchmark_...] [--model=PATH] [--threads=N[,N...]]\n",
+                 arguments.error().c_str(), argv[0]);
+    return 2;
+  }
+  model_path_override = arguments->model_path;
+  std::vector<int> thread_counts = arguments->thread_counts;
+  if (thread_counts.empty()) thread_counts.push_back(0);
+  for (const int threads : thread_counts) {
+    benchmark::RegisterBenchmark("BM_PromptDecode", BM_PromptDecode)
+        ->Arg(threads)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("BM_GenerationSpeed", BM_GenerationSpeed)
+        ->Arg(threads)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(6);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

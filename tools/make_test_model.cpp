@@ -1,5 +1,5 @@
 // nuvra-make-test-model llama   --out PATH [--shape tiny|half-billion] [--forced-piece PIECE]... [--seed N]
-// nuvra-make-test-model whisper --out PATH [--shape tiny|base] [--seed N] [--quiet]
+// nuvra-make-test-model whisper --out PATH [--shape tiny|base|small] [--seed N] [--quiet]
 // Writes an engine model with random weights: tiny shapes for tests, real shapes for benchmarks.
 #include <charconv>
 #include <cstdio>
@@ -16,11 +16,12 @@ namespace {
 constexpr const char* log_prefix = "[make-test-model] ";
 
 int usage(const std::string& problem) {
-  std::fprintf(stderr,
-               "%s%s\nusage: nuvra-make-test-model llama --out PATH [--shape tiny|half-billion] "
-               "[--forced-piece PIECE]... [--seed N]\n"
-               "       nuvra-make-test-model whisper --out PATH [--shape tiny|base] [--seed N] [--quiet]\n",
-               log_prefix, problem.c_str());
+  std::fprintf(
+      stderr,
+      "%s%s\nusage: nuvra-make-test-model llama --out PATH [--shape tiny|half-billion] "
+      "[--forced-piece PIECE]... [--seed N]\n"
+      "       nuvra-make-test-model whisper --out PATH [--shape tiny|base|small] [--seed N] [--quiet]\n",
+      log_prefix, problem.c_str());
   return 2;
 }
 
@@ -62,9 +63,10 @@ std::string parse_flags(int argc, char** argv, Request& request) {
     } else if (request.llama && (value == "tiny" || value == "half-billion")) {
       request.llama_options.shape =
           value == "tiny" ? nuvra::LlamaTestModelShape::Tiny : nuvra::LlamaTestModelShape::HalfBillion;
-    } else if (!request.llama && (value == "tiny" || value == "base")) {
-      request.whisper_options.shape =
-          value == "tiny" ? nuvra::WhisperTestModelShape::Tiny : nuvra::WhisperTestModelShape::Base;
+    } else if (!request.llama && (value == "tiny" || value == "base" || value == "small")) {
+      request.whisper_options.shape = value == "tiny"   ? nuvra::WhisperTestModelShape::Tiny
+                                      : value == "base" ? nuvra::WhisperTestModelShape::Base
+                                                        : nuvra::WhisperTestModelShape::Small;
     } else {
       return "unknown shape " + value;
     }

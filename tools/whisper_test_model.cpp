@@ -47,6 +47,7 @@ WhisperShape shape_of(WhisperTestModelShape shape) {
   switch (shape) {
     case WhisperTestModelShape::Tiny: return {51864, 1500, 32, 2, 2, 448, 32, 2, 2, mel_bands, 1};
     case WhisperTestModelShape::Base: return {51864, 1500, 512, 8, 6, 448, 512, 8, 6, mel_bands, 1};
+    case WhisperTestModelShape::Small: return {51864, 1500, 768, 12, 12, 448, 768, 12, 12, mel_bands, 1};
   }
   return {};
 }

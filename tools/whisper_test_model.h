@@ -10,8 +10,9 @@ namespace nuvra {
 // Shapes of generated whisper models. Compute cost depends on the shape only, never on the weights'
 // values, so a generated model of a real shape serves benchmarks.
 enum class WhisperTestModelShape {
-  Tiny,  // 32 wide, 2 encoder and 2 decoder layers: about 4 MB, for tests
-  Base,  // the shape of whisper "base" (512 wide, 6 + 6 layers): about 147 MB, for benchmarks
+  Tiny,   // 32 wide, 2 encoder and 2 decoder layers: about 4 MB, for tests
+  Base,   // the shape of whisper "base" (512 wide, 6 + 6 layers): about 147 MB, for benchmarks
+  Small,  // the shape of whisper "small" (768 wide, 12 + 12 layers): about 480 MB, for benchmarks
 };
 
 struct WhisperTestModelOptions {
