@@ -241,12 +241,8 @@ void BM_TailDecode(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const auto arguments = nuvra::parse_bench_arguments(argc, argv);
-  if (!arguments) {
-    std::fprintf(stderr, "%s\nusage: %s [--benchmark_...] [--model=PATH] [--threads=N[,N...]]\n",
-                 arguments.error().c_str(), argv[0]);
-    return 2;
-  }
+  const auto arguments = nuvra::read_bench_arguments(argc, argv);
+  if (!arguments) return 2;
   model_path_override = arguments->model_path;
   std::vector<int> thread_counts = arguments->thread_counts;
   if (thread_counts.empty()) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace nuvra {
@@ -41,6 +44,15 @@ struct BenchArguments {
     } while (!list.empty());
   }
   return arguments;
+}
+
+// The arguments, or none once what was wrong and the usage line are printed.
+inline std::optional<BenchArguments> read_bench_arguments(int argc, char** argv) {
+  auto arguments = parse_bench_arguments(argc, argv);
+  if (arguments) return std::move(*arguments);
+  std::fprintf(stderr, "%s\nusage: %s [--benchmark_...] [--model=PATH] [--threads=N[,N...]]\n",
+               arguments.error().c_str(), argv[0]);
+  return std::nullopt;
 }
 
 }  // namespace nuvra
