@@ -1,29 +1,13 @@
 #include "app/records/task_records.h"
 
-#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "app/records/record_change.h"
 #include "core/dictation/flowbar_payloads.h"
-#include "core/json/json_writer.h"
-#include "core/runtime/fatal.h"
 #include "core/runtime/log_line.h"
 #include "platform/periodic_loop.h"
 
 namespace nuvra {
-
-std::string flowbar_reminder_json(const std::optional<FlowbarReminder>& reminder) {
-  nlohmann::ordered_json json(nullptr);
-  if (reminder) {
-    json = nlohmann::ordered_json::object();
-    json["id"] = reminder->id;
-    json["text"] = reminder->text;
-  }
-  // The writer refuses only numbers that are not finite, which this payload never holds.
-  auto text = write_json_compact(json);
-  if (!text) fatal("a reminder payload has no JSON form");
-  return std::move(*text);
-}
 
 std::optional<TaskItem> create_task(StoreHandle<TaskStore>& tasks, const Clock& clock, std::string_view text,
                                     std::FILE* log) {

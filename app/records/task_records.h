@@ -22,18 +22,7 @@ namespace nuvra {
 // for its own step only. While start-up has not filled the handle, readers answer nothing and
 // changes answer false without touching anything.
 
-// The bar window's reminder event, sent on every watcher pass.
-inline constexpr std::string_view flowbar_reminder_event = "kovi://flowbar/reminder";
 inline constexpr std::uint64_t reminder_check_period_ms = 15'000;
-
-// The reminder the bar shows.
-struct FlowbarReminder {
-  std::uint64_t id = 0;
-  std::string text;
-};
-
-// {"id":…,"text":…}, or null when no reminder is due.
-std::string flowbar_reminder_json(const std::optional<FlowbarReminder>& reminder);
 
 // Adds a task with the trimmed text, created now, and saves the store. A task that could not be saved
 // is taken out again and never shown: the failure is logged and nothing is answered. Nothing for a

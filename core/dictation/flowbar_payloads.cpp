@@ -62,6 +62,14 @@ std::string flowbar_summary_json(const FlowbarSummary& payload) {
   return compact(json);
 }
 
+std::string flowbar_reminder_json(const std::optional<FlowbarReminder>& reminder) {
+  if (!reminder) return compact(Json(nullptr));
+  Json json = Json::object();
+  json["id"] = reminder->id;
+  json["text"] = reminder->text;
+  return compact(json);
+}
+
 std::string serialize_list_page(const ListPage& page) {
   Json items = Json::array();
   for (const ListItem& item : page.items) items.push_back(list_item_json(item));

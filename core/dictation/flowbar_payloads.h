@@ -19,6 +19,8 @@ inline constexpr std::string_view flowbar_state_event = "kovi://flowbar/state";
 inline constexpr std::string_view flowbar_status_event = "kovi://flowbar/status";
 inline constexpr std::string_view flowbar_summary_event = "kovi://flowbar/summary";
 inline constexpr std::string_view flowbar_pullup_event = "kovi://flowbar/pullup";
+// Sent on every pass of the reminder watcher.
+inline constexpr std::string_view flowbar_reminder_event = "kovi://flowbar/reminder";
 
 // {"state":…}
 struct FlowbarState {
@@ -37,6 +39,12 @@ struct FlowbarStatus {
 struct FlowbarStatusBasic {
   std::string text;
   bool ok = true;
+};
+
+// The reminder the bar shows: {"id":…,"text":…}.
+struct FlowbarReminder {
+  std::uint64_t id = 0;
+  std::string text;
 };
 
 // {"heading":…,"text":…}
@@ -70,6 +78,8 @@ std::string flowbar_state_json(const FlowbarState& payload);
 std::string flowbar_status_json(const FlowbarStatus& payload);
 std::string flowbar_status_basic_json(const FlowbarStatusBasic& payload);
 std::string flowbar_summary_json(const FlowbarSummary& payload);
+// The reminder, or null when none is due.
+std::string flowbar_reminder_json(const std::optional<FlowbarReminder>& reminder);
 std::string serialize_list_page(const ListPage& page);
 
 }  // namespace nuvra

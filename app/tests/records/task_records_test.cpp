@@ -16,6 +16,7 @@
 #include "app/tests/support/captured_log.h"
 #include "core/stores/store_status.h"
 #include "core/tests/stores/store_file_test.h"
+#include "core/tests/stores/store_notices.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/recording_event_sink.h"
 
@@ -37,14 +38,6 @@ TaskItem task_records_item(std::uint64_t id, std::string text,
                            std::optional<std::uint64_t> due_ts = std::nullopt,
                            std::optional<Recurrence> recurrence = std::nullopt) {
   return {id, std::move(text), false, 100, due_ts, false, recurrence};
-}
-
-std::vector<std::string> task_records_notices() {
-  std::vector<std::string> messages;
-  for (const StoreNotice& notice : list_store_notices()) {
-    if (notice.store == "tasks") messages.push_back(notice.message);
-  }
-  return messages;
 }
 
 RecordedEvent reminder_event(std::string payload) {
@@ -116,7 +109,7 @@ TEST_F(TaskRecordsTest, CreateTaskTakesBackATaskItCouldNotSave) {
     EXPECT_EQ(handle.read([](const TaskStore& store) { return store; }), before);
     EXPECT_THAT(log.text(), StartsWith(c.log));
     EXPECT_THAT(log.text(), ::testing::Not(::testing::HasSubstr("lost"))) << "the task's text is not logged";
-    EXPECT_EQ(task_records_notices().size(), c.write_failure_notice ? 1u : 0u);
+    EXPECT_EQ(test::notices_of("tasks").size(), c.write_failure_notice ? 1u : 0u);
 
     unlock_store("tasks");
     clear_store_notices("tasks");
