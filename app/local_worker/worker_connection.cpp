@@ -108,6 +108,7 @@ std::expected<std::string, WorkerRequestError> worker_request(WorkerConnection& 
     return failure(WorkerRequestError::Kind::Stream, "local worker closed");
   const std::string answer = connection.unread.substr(0, scanned);
   connection.unread.erase(0, scanned);
+  connection.has_answered = true;
   if (!is_well_formed_utf8(answer))
     return failure(WorkerRequestError::Kind::Answer, "stream did not contain valid UTF-8");
   auto reply = read_worker_reply(answer);

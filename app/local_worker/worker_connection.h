@@ -22,6 +22,9 @@ struct WorkerConnection {
   std::unique_ptr<ChildProcess> process;
   std::filesystem::path executable;
   std::string unread;
+  // Whether an answer line has come back: until then the worker may still be loading its model, which
+  // the first exchange waits for.
+  bool has_answered = false;
 };
 
 // Where and with what a worker is started.

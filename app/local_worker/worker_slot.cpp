@@ -136,7 +136,10 @@ bool WorkerSlot::warm_up(std::span<const ChatMessage> messages, std::string_view
   std::unique_lock lock(mutex_);
   if (state_ != State::Running || dictation_active()) return false;
   const std::uint64_t start = clock_.monotonic_ms();
-  const auto answer = exchange(messages, "warmup", limits_.warm_up_ms);
+  // The warm-up's own limit starts once the model is loaded: a worker that has not answered yet (one
+  // started just now) gets the first request's allowance, which covers the load.
+  const std::uint64_t limit_ms = worker_->has_answered ? limits_.warm_up_ms : limits_.request_ms;
+  const auto answer = exchange(messages, "warmup", limit_ms);
   if (answer) {
     write_engine_log_line(
         fmt::format("{}: cleanup prefix warmed in {}ms", label, clock_.monotonic_ms() - start));

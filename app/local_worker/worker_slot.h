@@ -38,7 +38,7 @@ using WorkerAnswer = std::expected<std::string, WorkerFailure>;
 // start also pays for loading the model.
 struct WorkerTimeLimits {
   std::uint64_t request_ms = 60'000;  // clean-up, layout repair, transform
-  std::uint64_t warm_up_ms = 10'000;
+  std::uint64_t warm_up_ms = 10'000;  // once the worker has answered: a fresh one gets request_ms
   // After the worker's pipes failed or its output ended: how long to wait to see it exit.
   std::uint64_t exit_grace_ms = 1'000;
 };

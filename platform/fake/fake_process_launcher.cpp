@@ -7,8 +7,9 @@
 namespace nuvra::test {
 
 struct FakeProcessLauncher::ChildState {
-  std::string pending_input;  // bytes after the last complete line
-  std::string output;         // written by the script, not read yet
+  std::string pending_input;        // bytes after the last complete line
+  std::string output;               // written by the script, not read yet
+  std::uint64_t output_due_ms = 0;  // clock time from which `output` may be read
   std::optional<ProcessExit> exit;
   bool terminated = false;
 };
@@ -32,6 +33,9 @@ class FakeChildProcess final : public ChildProcess {
       const auto action = launcher_.script_(line);
       if (const auto* reply = std::get_if<FakeProcessLauncher::Reply>(&action)) {
         state_->output += reply->output;
+      } else if (const auto* delayed = std::get_if<FakeProcessLauncher::DelayedReply>(&action)) {
+        state_->output += delayed->output;
+        state_->output_due_ms = launcher_.clock_.monotonic_ms() + delayed->after_ms;
       } else if (const auto* last = std::get_if<FakeProcessLauncher::ReplyAndExit>(&action)) {
         state_->output += last->output;
         state_->exit = ProcessExit{0, std::nullopt};
@@ -44,18 +48,27 @@ class FakeChildProcess final : public ChildProcess {
 
   [[nodiscard]] std::expected<std::size_t, PipeError> read_output(std::span<char> buffer,
                                                                   std::uint64_t wait_ms) override {
+    std::uint64_t sleep_ms = wait_ms;
     {
       std::lock_guard lock(launcher_.mutex_);
-      if (!state_->output.empty()) {
-        const std::size_t count = std::min(buffer.size(), state_->output.size());
-        std::memcpy(buffer.data(), state_->output.data(), count);
-        state_->output.erase(0, count);
-        return count;
-      }
-      if (state_->exit) return 0;
+      const std::uint64_t now = launcher_.clock_.monotonic_ms();
+      if (!state_->output.empty() && now >= state_->output_due_ms) return take_output(buffer);
+      if (state_->output.empty() && state_->exit) return 0;
+      if (!state_->output.empty()) sleep_ms = std::min(wait_ms, state_->output_due_ms - now);
     }
-    launcher_.clock_.sleep_ms(wait_ms);
+    launcher_.clock_.sleep_ms(sleep_ms);
+    std::lock_guard lock(launcher_.mutex_);
+    if (!state_->output.empty() && launcher_.clock_.monotonic_ms() >= state_->output_due_ms)
+      return take_output(buffer);
     return std::unexpected(PipeError{PipeError::Kind::TimedOut, {}});
+  }
+
+  // Moves what the child has written into `buffer`; the launcher's mutex is held.
+  std::size_t take_output(std::span<char> buffer) {
+    const std::size_t count = std::min(buffer.size(), state_->output.size());
+    std::memcpy(buffer.data(), state_->output.data(), count);
+    state_->output.erase(0, count);
+    return count;
   }
 
   std::optional<ProcessExit> exit_status(std::uint64_t) override {
@@ -89,6 +102,18 @@ std::expected<LaunchedProcess, std::string> FakeProcessLauncher::launch(const Pr
   launched.process = std::make_unique<FakeChildProcess>(*this, std::move(state));
   launched.error_log_failure = error_log_failure_;
   return launched;
+}
+
+std::expected<void, std::string> FakeProcessLauncher::launch_detached(const DetachedLaunch& launch) {
+  std::lock_guard lock(mutex_);
+  if (launch_failure_) return std::unexpected(*launch_failure_);
+  detached_launches_.push_back(launch);
+  return {};
+}
+
+std::vector<DetachedLaunch> FakeProcessLauncher::detached_launches() const {
+  std::lock_guard lock(mutex_);
+  return detached_launches_;
 }
 
 void FakeProcessLauncher::set_script(Script script) {

@@ -27,16 +27,22 @@ class FakeProcessLauncher final : public ProcessLauncher {
   struct ReplyAndExit {
     std::string output;  // written, then the child closes its output and ends with status 0
   };
+  struct DelayedReply {
+    std::uint64_t after_ms = 0;  // readable once this much clock time has passed since the line came
+    std::string output;
+  };
   struct Stall {};  // the child never answers this line
   struct Exit {
     int exit_code = 0;  // the child closes its output and ends with this status
   };
-  using Action = std::variant<Reply, ReplyAndExit, Stall, Exit>;
+  using Action = std::variant<Reply, ReplyAndExit, DelayedReply, Stall, Exit>;
   using Script = std::function<Action(std::string_view line)>;
 
   FakeProcessLauncher(Clock& clock, Script script);
 
   [[nodiscard]] std::expected<LaunchedProcess, std::string> launch(const ProcessLaunch& launch) override;
+  // Starts nothing: records the launch, or fails with the text fail_launches set.
+  [[nodiscard]] std::expected<void, std::string> launch_detached(const DetachedLaunch& launch) override;
 
   void set_script(Script script);
   // While set, every launch fails with this text.
@@ -45,6 +51,7 @@ class FakeProcessLauncher final : public ProcessLauncher {
   void fail_error_log(std::optional<std::string> error);
 
   std::vector<ProcessLaunch> launches() const;
+  std::vector<DetachedLaunch> detached_launches() const;
   // Every input line of every child, in the order received (without the line feeds).
   std::vector<std::string> received_lines() const;
   // Children that were ended through terminate() or by being released.
@@ -63,6 +70,7 @@ class FakeProcessLauncher final : public ProcessLauncher {
   std::optional<std::string> launch_failure_;
   std::optional<std::string> error_log_failure_;
   std::vector<ProcessLaunch> launches_;
+  std::vector<DetachedLaunch> detached_launches_;
   std::vector<std::string> received_lines_;
   std::vector<std::shared_ptr<ChildState>> children_;
 

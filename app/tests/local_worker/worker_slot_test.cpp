@@ -190,6 +190,25 @@ TEST_F(WorkerSlotTest, WarmsUpOnlyARunningWorkerOutsideDictations) {
   EXPECT_EQ(slot.state(), WorkerSlot::State::Idle);
 }
 
+TEST_F(WorkerSlotTest, AWarmUpRightAfterAStartWaitsForTheModelToLoad) {
+  const auto idle = [] { return false; };
+  // This worker needs 15 s to load its model before it reads its first line.
+  launcher.set_script([](std::string_view line) {
+    return FakeProcessLauncher::DelayedReply{15'000, answer_line(request_purpose(line))};
+  });
+  slot.restart(generation.current());
+  const std::uint64_t before = clock.monotonic_ms();
+  EXPECT_TRUE(slot.warm_up(hello, "startup", idle)) << "the load does not count against the warm-up";
+  EXPECT_EQ(clock.monotonic_ms() - before, 15'000u);
+
+  // Once loaded, a warm-up gets its own 10 s and no more.
+  launcher.set_script([](std::string_view) {
+    return FakeProcessLauncher::DelayedReply{10'001, "{\"text\":\"late\"}\n"};
+  });
+  EXPECT_FALSE(slot.warm_up(hello, "idle re-warm", idle));
+  EXPECT_EQ(slot.state(), WorkerSlot::State::Idle);
+}
+
 TEST_F(WorkerSlotTest, StopsOnlyWhenNoRequestRunsAndTheCallerStillWantsIt) {
   EXPECT_FALSE(slot.try_stop([](std::uint64_t) { return true; })) << "nothing runs";
   slot.restart(generation.current());
