@@ -60,6 +60,13 @@ struct ProcessLaunch {
   std::filesystem::path error_log;
 };
 
+// A program started on its own, for good: it shares no pipe with us and outlives this process.
+struct DetachedLaunch {
+  std::filesystem::path executable;
+  std::vector<std::string> arguments;    // after the program's own name
+  std::vector<std::string> environment;  // its whole environment, one "NAME=value" each
+};
+
 struct LaunchedProcess {
   std::unique_ptr<ChildProcess> process;
   // Why the error log could not be opened; the child's standard error then goes nowhere.
@@ -73,6 +80,9 @@ class ProcessLauncher {
   virtual ~ProcessLauncher() = default;
   // The error describes why nothing was started; a failed start leaves no process behind.
   [[nodiscard]] virtual std::expected<LaunchedProcess, std::string> launch(const ProcessLaunch& launch) = 0;
+  // Starts the program in a session of its own and lets it go; it is never waited for. The error
+  // describes why nothing was started.
+  [[nodiscard]] virtual std::expected<void, std::string> launch_detached(const DetachedLaunch& launch) = 0;
 };
 
 // The file of the program that is running now; empty when the system cannot tell. Each platform's

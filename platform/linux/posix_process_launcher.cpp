@@ -187,6 +187,22 @@ class PosixChildProcess final : public ChildProcess {
   std::optional<ProcessExit> exit_;
 };
 
+// The program's path followed by its arguments.
+std::vector<std::string> argument_vector(const std::filesystem::path& executable,
+                                         const std::vector<std::string>& arguments) {
+  std::vector<std::string> texts{executable.native()};
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  return texts;
+}
+
+// The null-terminated array of C strings that exec takes; `texts` must outlive it.
+std::vector<char*> c_string_vector(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 }  // namespace
 
 std::expected<LaunchedProcess, std::string> PosixProcessLauncher::launch(const ProcessLaunch& launch) {
@@ -206,11 +222,8 @@ std::expected<LaunchedProcess, std::string> PosixProcessLauncher::launch(const P
   if (!set_non_blocking(input->write_end.get()) || !set_non_blocking(output->read_end.get()))
     return std::unexpected("fcntl: " + error_text(errno));
 
-  std::vector<std::string> argv_text{launch.executable.native()};
-  argv_text.insert(argv_text.end(), launch.arguments.begin(), launch.arguments.end());
-  std::vector<char*> argv;
-  for (std::string& part : argv_text) argv.push_back(part.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> argv_text = argument_vector(launch.executable, launch.arguments);
+  std::vector<char*> argv = c_string_vector(argv_text);
 
   posix_spawn_file_actions_t actions;
   if (const int failed = posix_spawn_file_actions_init(&actions); failed != 0)
@@ -227,6 +240,24 @@ std::expected<LaunchedProcess, std::string> PosixProcessLauncher::launch(const P
   launched.process =
       std::make_unique<PosixChildProcess>(pid, std::move(input->write_end), std::move(output->read_end));
   return launched;
+}
+
+std::expected<void, std::string> PosixProcessLauncher::launch_detached(const DetachedLaunch& launch) {
+  std::vector<std::string> argv_text = argument_vector(launch.executable, launch.arguments);
+  std::vector<char*> argv = c_string_vector(argv_text);
+  std::vector<std::string> environment_text = launch.environment;
+  std::vector<char*> environment = c_string_vector(environment_text);
+
+  posix_spawnattr_t attributes;
+  if (const int failed = posix_spawnattr_init(&attributes); failed != 0)
+    return std::unexpected(error_text(failed));
+  // A session of its own: the terminal or session leader this process leaves behind cannot end it.
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environment.data());
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) return std::unexpected(error_text(spawned));
+  return {};
 }
 
 std::filesystem::path own_executable_path() {

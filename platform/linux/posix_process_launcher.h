@@ -10,6 +10,7 @@ namespace nuvra {
 class PosixProcessLauncher final : public ProcessLauncher {
  public:
   [[nodiscard]] std::expected<LaunchedProcess, std::string> launch(const ProcessLaunch& launch) override;
+  [[nodiscard]] std::expected<void, std::string> launch_detached(const DetachedLaunch& launch) override;
 };
 
 }  // namespace nuvra

@@ -66,6 +66,9 @@ class ObservedLauncher final : public ProcessLauncher {
       launched->process = std::make_unique<DyingChild>(std::move(launched->process));
     return launched;
   }
+  [[nodiscard]] std::expected<void, std::string> launch_detached(const DetachedLaunch& launch) override {
+    return real_.launch_detached(launch);
+  }
 
   std::atomic<int> launches = 0;
   std::atomic<bool> kill_next = false;
