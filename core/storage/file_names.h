@@ -45,6 +45,9 @@ inline constexpr std::string_view pending_reports_folder_name = "pending";
 std::filesystem::path diagnostics_dir(const std::filesystem::path& data_folder);
 std::filesystem::path pending_reports_dir(const std::filesystem::path& data_folder);
 
+// Locked by the running copy of the program for its whole life, so that one data folder has one.
+inline constexpr std::string_view instance_lock_file_name = "instance.lock";
+
 // The local worker's standard error, appended across runs.
 inline constexpr std::string_view worker_log_file_name = "llm-worker.log";
 std::filesystem::path worker_log_path(const std::filesystem::path& data_folder);
