@@ -4,6 +4,7 @@
 
 #include <openssl/evp.h>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace nuvra {
@@ -56,6 +57,40 @@ TEST(Base64, LengthHoldsAtTheLargestCount) {
   EXPECT_EQ(base64_length(3'145'729), 4'194'308u);
   EXPECT_EQ(base64_length(largest), largest);
   EXPECT_EQ(base64_length(largest / 4 * 3), largest / 4 * 4);
+}
+
+TEST(Base64, DecodesWhatTheEncoderWrites) {
+  const std::string_view samples[] = {
+      "", "f", "fo", "foo", "foob", "fooba", "foobar", "\xfb\xff\xbf", std::string_view("\0\0\0\0", 4)};
+  for (const std::string_view bytes : samples) {
+    const std::optional<Bytes> decoded = decode_base64(encode_base64(as_byte_view(bytes)));
+    ASSERT_TRUE(decoded) << bytes;
+    EXPECT_EQ(as_text_view(*decoded), bytes);
+  }
+  Bytes all(256);
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint8_t>(i);
+  EXPECT_EQ(decode_base64(encode_base64(all)), all);
+}
+
+TEST(Base64, RefusesEveryTextButTheCanonicalOne) {
+  const std::string_view refused[] = {
+      "Zg",                          // padding left out
+      "Zg=",                         // half the padding
+      "Zm8",                         // padding left out of a two-byte group
+      "Zh==",                        // "h" leaves spare bits set: only "Zg==" spells "f"
+      "Zm9=",                        // the same for two bytes: "Zm8="
+      "Zg==Zg==",                    // padding before the end
+      "Zm9v=",                       // a fifth character
+      "Z===",                        // three padding characters
+      "====",                        // padding only
+      "Zm9vYmE\n",                   // a line break
+      " Zm9vYmF",                    // white space
+      "Zm9 vYmF",                    // inside too
+      "-_-_",                        // the URL-safe alphabet
+      "Zm9\x80",                     // a byte outside ASCII
+      std::string_view("Zm9\0", 4),  // and NUL
+  };
+  for (const std::string_view text : refused) EXPECT_EQ(decode_base64(text), std::nullopt) << text;
 }
 
 }  // namespace
