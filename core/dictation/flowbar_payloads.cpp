@@ -62,6 +62,13 @@ std::string flowbar_summary_json(const FlowbarSummary& payload) {
   return compact(json);
 }
 
+std::string flowbar_settings_json(const FlowbarSettings& payload) {
+  Json json = Json::object();
+  json["accent"] = payload.accent;
+  json["overlay_corner"] = json_enum_name(overlay_corner_json_names, payload.overlay_corner);
+  return compact(json);
+}
+
 std::string flowbar_reminder_json(const std::optional<FlowbarReminder>& reminder) {
   if (!reminder) return compact(Json(nullptr));
   Json json = Json::object();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/dictation/bar_state.h"
+#include "core/records/settings.h"
 
 namespace nuvra {
 
@@ -21,6 +22,8 @@ inline constexpr std::string_view flowbar_summary_event = "kovi://flowbar/summar
 inline constexpr std::string_view flowbar_pullup_event = "kovi://flowbar/pullup";
 // Sent on every pass of the reminder watcher.
 inline constexpr std::string_view flowbar_reminder_event = "kovi://flowbar/reminder";
+// Sent by every set_settings call from the hub, changed or not.
+inline constexpr std::string_view flowbar_settings_event = "kovi://flowbar/settings";
 
 // {"state":…}
 struct FlowbarState {
@@ -45,6 +48,13 @@ struct FlowbarStatusBasic {
 struct FlowbarReminder {
   std::uint64_t id = 0;
   std::string text;
+};
+
+// What the bar page takes from the settings: {"accent":…,"overlay_corner":…}. The accent is the
+// accent_color setting as the user gave it, blanks included.
+struct FlowbarSettings {
+  std::string accent;
+  OverlayCorner overlay_corner = OverlayCorner::BottomRight;
 };
 
 // {"heading":…,"text":…}
@@ -78,6 +88,7 @@ std::string flowbar_state_json(const FlowbarState& payload);
 std::string flowbar_status_json(const FlowbarStatus& payload);
 std::string flowbar_status_basic_json(const FlowbarStatusBasic& payload);
 std::string flowbar_summary_json(const FlowbarSummary& payload);
+std::string flowbar_settings_json(const FlowbarSettings& payload);
 // The reminder, or null when none is due.
 std::string flowbar_reminder_json(const std::optional<FlowbarReminder>& reminder);
 std::string serialize_list_page(const ListPage& page);

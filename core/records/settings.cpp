@@ -2,11 +2,26 @@
 
 #include "core/json/json_fields.h"
 #include "core/json/json_writer.h"
+#include "core/records/settings_fields.h"
 
 namespace nuvra {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The stored form's values: the strict readers, and the two required keys required.
+struct StoredSettingsReaders {
+  decltype(&read_string) text = read_string;
+  decltype(&read_bool) boolean = read_bool;
+  template <class Enum, std::size_t N>
+  auto enumeration(const JsonEnumNames<Enum, N>& names) const {
+    return read_enum(names);
+  }
+  template <class Read>
+  auto required(JsonRecordReader& fields, std::string_view key, Read read) const {
+    return fields.required(key, read);
+  }
+};
 
 template <class Enum, std::size_t N>
 Json enum_json(const JsonEnumNames<Enum, N>& names, Enum value) {
@@ -67,41 +82,8 @@ Json settings_json(const Settings& settings) {
 }
 
 std::expected<Settings, JsonError> read_settings(const JsonNode& node) {
-  const Settings defaults = default_settings();
   JsonRecordReader fields(node);
-  Settings settings;
-  settings.cleanup_mode = fields.required("cleanup_mode", read_enum(cleanup_mode_json_names));
-  settings.cleanup_level = fields.required("cleanup_level", read_enum(cleanup_level_json_names));
-  settings.asr_model = fields.defaulted("asr_model", read_enum(asr_model_json_names), defaults.asr_model);
-  settings.display_name = fields.defaulted("display_name", read_string, std::string());
-  settings.email_greeting = fields.defaulted("email_greeting", read_string, std::string());
-  settings.email_sign_off = fields.defaulted("email_sign_off", read_string, std::string());
-  settings.email_signature = fields.defaulted("email_signature", read_string, std::string());
-  settings.accent_color = fields.defaulted("accent_color", read_string, default_accent_color());
-  settings.background_mode = fields.defaulted("background_mode", read_string, default_background_mode());
-  settings.overlay_corner =
-      fields.defaulted("overlay_corner", read_enum(overlay_corner_json_names), defaults.overlay_corner);
-  // Earlier versions could write null here; it means the default language.
-  settings.language = fields.optional("language", read_enum(language_json_names)).value_or(defaults.language);
-  settings.hotkey = fields.defaulted("hotkey", read_enum(hotkey_json_names), defaults.hotkey);
-  settings.history_retention = fields.defaulted("history_retention", read_enum(history_retention_json_names),
-                                                defaults.history_retention);
-  settings.cloud_history_retention = fields.defaulted(
-      "cloud_history_retention", read_enum(history_retention_json_names), defaults.cloud_history_retention);
-  settings.recording_retention = fields.defaulted(
-      "recording_retention", read_enum(recording_retention_json_names), defaults.recording_retention);
-  settings.crash_reporting_enabled =
-      fields.defaulted("crash_reporting_enabled", read_bool, defaults.crash_reporting_enabled);
-  settings.usage_insights_enabled =
-      fields.defaulted("usage_insights_enabled", read_bool, defaults.usage_insights_enabled);
-  settings.cloud_provider =
-      fields.defaulted("cloud_provider", read_enum(cloud_provider_json_names), defaults.cloud_provider);
-  settings.cloud_model = fields.defaulted("cloud_model", read_string, std::string());
-  settings.language_chosen = fields.defaulted("language_chosen", read_bool, defaults.language_chosen);
-  settings.onboarding_completed =
-      fields.defaulted("onboarding_completed", read_bool, defaults.onboarding_completed);
-  settings.recording_transcription_enabled = fields.defaulted("recording_transcription_enabled", read_bool,
-                                                              defaults.recording_transcription_enabled);
+  Settings settings = read_settings_fields(fields, StoredSettingsReaders{});
   return fields.finish(std::move(settings));
 }
 
