@@ -1,0 +1,269 @@
+#include "app/program/startup_routine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/tests/support/captured_log.h"
+#include "core/crypto/envelope.h"
+#include "core/records/settings_store.h"
+#include "core/storage/file_names.h"
+#include "core/stores/store_status.h"
+#include "core/tests/support/temporary_folder.h"
+#include "core/text/base64.h"
+#include "platform/fake/fake_autostart.h"
+#include "platform/fake/fake_clock.h"
+#include "platform/fake/fake_credential_store.h"
+#include "platform/fake/fake_process_launcher.h"
+#include "platform/fake/recording_event_sink.h"
+
+namespace nuvra {
+namespace {
+
+using test::FakeProcessLauncher;
+
+std::filesystem::path& startup_data_folder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+std::filesystem::path current_startup_data_folder() { return startup_data_folder(); }
+
+const CredentialAddress key_address{"com.nuvra.nuvra", "local-data-key"};
+
+// A program's state over a temporary data folder and fakes, and a start-up that records what it
+// does instead of starting threads.
+class StartupTest : public ::testing::Test {
+ protected:
+  StartupTest() { startup_data_folder() = folder.path(); }
+
+  ProgramPlatform platform() {
+    return {clock, credentials, autostart, processes, app, folder / "nuvra-app", current_startup_data_folder};
+  }
+
+  // The routine installs the process's one data key and fills process-wide handles, so each run gets
+  // a fresh copy of this test program (which repeats the test's steps up to here); a failed
+  // expectation in it fails its exit status. The copy ends without destructors, so it removes its own
+  // data folder.
+  void in_fresh_process(const std::function<void()>& body) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+          body();
+          std::error_code ignored;
+          std::filesystem::remove_all(folder.path(), ignored);
+          std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+
+  StartupServices services() {
+    StartupServices services;
+    services.start_thread = [this](std::string name, ThreadBody) { threads.push_back(std::move(name)); };
+    services.claim_instance = [](const std::filesystem::path&) { return true; };
+    services.exit_program = [this] { ++exits; };
+    services.upload_crash_reports = [](bool) {};
+    services.gesture_tick = [] {};
+    services.keyboard_hook = [] {};
+    services.key_poll = [] {};
+    services.log = log.file();
+    services.on_step = [this](std::string_view step) { steps.emplace_back(step); };
+    return services;
+  }
+
+  static void write_sealed(const DataKey& key, std::string_view store, const std::filesystem::path& path,
+                           const std::string& plain) {
+    auto sealed = seal_envelope(key, store,
+                                ByteView(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()));
+    ASSERT_TRUE(sealed.has_value());
+    test::write_bytes(path, std::string(sealed->begin(), sealed->end()));
+  }
+
+  // Every store file of the data folder, sealed under a key the process will not have.
+  void write_stores_sealed_under_another_key() {
+    DataKey::Bytes bytes;
+    bytes.fill(0x17);
+    const DataKey other(bytes);
+    for (const auto& [name, file] : std::vector<std::pair<std::string_view, std::string_view>>{
+             {"settings", settings_file_name},
+             {"dictionary", dictionary_file_name},
+             {"snippets", snippets_file_name},
+             {"stats", stats_file_name},
+             {"notes", notes_file_name},
+             {"documents", documents_file_name},
+             {"templates", templates_file_name},
+             {"usage_insights", usage_insights_file_name},
+             {"contacts", contacts_file_name},
+             {"tasks", tasks_file_name},
+             {"recordings", recordings_file_name},
+             {"cloud_history", cloud_history_file_name}}) {
+      write_sealed(other, name, folder / file, "{}");
+    }
+  }
+
+  test::TemporaryFolder folder;
+  test::FakeClock clock;
+  test::FakeCredentialStore credentials;
+  test::FakeAutostart autostart;
+  FakeProcessLauncher processes{clock, [](std::string_view) { return FakeProcessLauncher::Stall{}; }};
+  test::RecordingEventSink windows;
+  ApplicationHandle app;
+  test::CapturedLog log;
+  std::vector<std::string> threads;
+  std::vector<std::string> steps;
+  int exits = 0;
+};
+
+const std::vector<std::string> thread_table{
+    "crash-report upload", "statistics pass", "recordings expiry sweep",
+    "cloud-history prune", "reminder ticker", "gesture tick",
+    "speech-model loader", "warm-up",         "idle thread",
+    "keyboard hook",       "key poll"};
+
+TEST_F(StartupTest, AFreshInstallOpensEveryStoreInOrderAndStartsEveryThread) {
+  in_fresh_process([this] {
+    ProgramState state(platform());
+    StartupServices startup = services();
+    run_startup(state, startup);
+
+    const std::vector<std::string> expected_steps{"data folder",
+                                                  "data key",
+                                                  "settings",
+                                                  "thread: crash-report upload",
+                                                  "dictionary",
+                                                  "snippets",
+                                                  "stats",
+                                                  "notes",
+                                                  "documents",
+                                                  "templates",
+                                                  "usage_insights",
+                                                  "contacts",
+                                                  "tasks",
+                                                  "thread: statistics pass",
+                                                  "recordings",
+                                                  "thread: recordings expiry sweep",
+                                                  "cloud_history",
+                                                  "thread: cloud-history prune",
+                                                  "thread: reminder ticker",
+                                                  "thread: gesture tick",
+                                                  "thread: speech-model loader",
+                                                  "thread: warm-up",
+                                                  "thread: idle thread",
+                                                  "thread: keyboard hook",
+                                                  "thread: key poll"};
+    EXPECT_EQ(steps, expected_steps);
+    EXPECT_EQ(threads, thread_table);
+
+    // A new install: start at login on, a new key in the credential store, and the defaults saved so
+    // that the next start is no new install.
+    EXPECT_TRUE(autostart.enabled());
+    ASSERT_TRUE(credentials.stored(key_address).has_value());
+    EXPECT_EQ(credentials.stored(key_address)->size(), 44u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "settings.json"));
+    EXPECT_TRUE(list_store_notices().empty());
+    EXPECT_TRUE(state.records.tasks.is_initialized());
+    EXPECT_TRUE(state.cloud_history.is_initialized());
+    EXPECT_TRUE(state.hooks.check_due_reminders.is_set());
+    EXPECT_TRUE(state.hooks.cloud_history_retention_period.is_set());
+    EXPECT_EQ(state.hooks.cloud_history_retention_period.run(), std::optional<std::uint64_t>(30u * 86'400u));
+    EXPECT_EQ(state.running_language, Language::Spanish) << "the default language";
+    EXPECT_EQ(state.push_to_talk.virtual_key, 0xA2u);
+    const std::string lines = log.text();
+    EXPECT_NE(lines.find("[kovi:win] new install \u2014 enabled open at login by default\n"),
+              std::string::npos);
+    EXPECT_NE(lines.find("[kovi:win] push-to-talk key: Fn\n"), std::string::npos);
+    EXPECT_NE(lines.find("[kovi:win] push-to-talk armed (hook + key-state poll)"), std::string::npos);
+    EXPECT_EQ(exits, 0);
+  });
+}
+
+TEST_F(StartupTest, ComesUpWithEveryStoreLockedWhenTheKeyIsGone) {
+  write_stores_sealed_under_another_key();
+  autostart.set_enabled(false);  // switched off by the user earlier
+  in_fresh_process([this] {
+    ProgramState state(platform());
+    StartupServices startup = services();
+    run_startup(state, startup);
+
+    EXPECT_EQ(threads, thread_table);
+    EXPECT_FALSE(autostart.enabled()) << "an existing settings file is no new install";
+    EXPECT_FALSE(credentials.stored(key_address).has_value())
+        << "no key is made over data that needs the old one";
+    for (const std::string_view store :
+         {"settings", "dictionary", "snippets", "stats", "notes", "documents", "templates", "usage_insights",
+          "contacts", "tasks", "recordings", "cloud_history"}) {
+      EXPECT_TRUE(is_store_locked(store)) << store;
+    }
+    const auto notices = list_store_notices();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.front(),
+              (StoreNotice{"keychain", "encryption key missing (existing data may depend on it)"}));
+    EXPECT_EQ(state.live_settings.settings_snapshot(), default_settings());
+  });
+}
+
+TEST_F(StartupTest, TheLanguageOverrideAndTheHotkeyAreFixedAtStart) {
+  // The user's key and settings from an earlier run.
+  DataKey::Bytes bytes;
+  bytes.fill(0x5a);
+  const DataKey key(bytes);
+  credentials.put(key_address, encode_base64(ByteView(bytes.data(), bytes.size())));
+  struct Case {
+    std::optional<std::string> override_value;
+    Language setting;
+    Language running;
+  };
+  const Case cases[] = {
+      {"es-MX", Language::English, Language::Spanish},
+      {"en", Language::Spanish, Language::English},
+      {"", Language::Spanish, Language::English},
+      {std::nullopt, Language::Spanish, Language::Spanish},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.override_value.value_or("unset"));
+    Settings settings = default_settings();
+    settings.language = c.setting;
+    settings.hotkey = Hotkey::RightShift;
+    write_sealed(key, "settings", folder / "settings.json", serialize_settings(settings).value());
+    in_fresh_process([&] {
+      ProgramState state(platform());
+      StartupServices startup = services();
+      startup.language_override = c.override_value;
+      run_startup(state, startup);
+      EXPECT_EQ(state.running_language, c.running);
+      EXPECT_EQ(state.push_to_talk.virtual_key, 0xA1u);
+      EXPECT_NE(log.text().find("[kovi:win] push-to-talk key: RightShift\n"), std::string::npos);
+      EXPECT_EQ(autostart.enable_calls(), 0u);
+      EXPECT_TRUE(list_store_notices().empty());
+    });
+  }
+}
+
+TEST_F(StartupTest, ASecondCopyForTheSameDataFolderEndsBeforeTouchingAnything) {
+  ProgramState state(platform());
+  StartupServices startup = services();
+  startup.claim_instance = [](const std::filesystem::path&) { return false; };
+  run_startup(state, startup);
+  EXPECT_EQ(exits, 1);
+  EXPECT_TRUE(steps.empty());
+  EXPECT_TRUE(threads.empty());
+  EXPECT_EQ(credentials.read_calls(), 0u);
+  EXPECT_EQ(autostart.enable_calls(), 0u);
+  EXPECT_FALSE(state.settings.is_initialized());
+}
+
+TEST_F(StartupTest, LeftoversOfKilledSavesGoBeforeTheStoresOpen) {
+  test::write_bytes(folder / ".canvas.json.tmp-4242-3", "half a store");
+  in_fresh_process([this] {
+    ProgramState state(platform());
+    StartupServices startup = services();
+    run_startup(state, startup);
+    EXPECT_FALSE(std::filesystem::exists(folder / ".canvas.json.tmp-4242-3"));
+  });
+}
+
+}  // namespace
+}  // namespace nuvra
