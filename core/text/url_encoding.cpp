@@ -10,7 +10,7 @@ bool is_unreserved(unsigned char c) {
 
 }  // namespace
 
-std::string percent_encode_path_segment(std::string_view text) {
+std::string percent_encode_url_component(std::string_view text) {
   constexpr char hex_digits[] = "0123456789ABCDEF";
   std::string encoded;
   encoded.reserve(text.size());
@@ -26,5 +26,7 @@ std::string percent_encode_path_segment(std::string_view text) {
   }
   return encoded;
 }
+
+std::string percent_encode_path_segment(std::string_view text) { return percent_encode_url_component(text); }
 
 }  // namespace nuvra

@@ -1,13 +1,18 @@
 #include "platform/linux/desktop_shell.h"
 
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <system_error>
 
 #include "core/runtime/thread_spawn.h"
+#include "platform/linux/application_entries.h"
+#include "platform/shell_target.h"
 
 namespace nuvra {
 
@@ -30,6 +35,30 @@ int start_detached(const DesktopShell::Command& command) {
     }
   });
   return 0;
+}
+
+struct GObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <class T>
+using GObjectPointer = std::unique_ptr<T, GObjectUnref>;
+
+struct GFreeString {
+  void operator()(char* text) const { g_free(text); }
+};
+
+std::string could_not_open(std::string_view target) { return "could not open " + std::string(target); }
+
+// The file: URL of an existing folder named by a path or a file: URL; nothing for anything that is
+// not a folder (a program, a document, a missing path).
+std::optional<std::string> folder_uri(std::string_view target) {
+  const std::string text(target);
+  const GObjectPointer<GFile> file(target.starts_with('/') ? g_file_new_for_path(text.c_str())
+                                                           : g_file_new_for_uri(text.c_str()));
+  if (g_file_query_file_type(file.get(), G_FILE_QUERY_INFO_NONE, nullptr) != G_FILE_TYPE_DIRECTORY)
+    return std::nullopt;
+  const std::unique_ptr<char, GFreeString> uri(g_file_get_uri(file.get()));
+  return std::string(uri.get());
 }
 
 }  // namespace
@@ -60,6 +89,45 @@ std::expected<void, std::string> DesktopShell::open_sound_settings() {
   if (!last_failure.empty())
     return std::unexpected("could not start the sound settings (" + last_failure + ")");
   return std::unexpected(std::string("no sound settings program is installed"));
+}
+
+std::expected<void, std::string> DesktopShell::shell_open(std::string_view target) {
+  const std::optional<ShellTargetKind> kind = shell_target_kind(target);
+  if (!kind) {
+    return std::unexpected(could_not_open(target) +
+                           " (only https, mailto and whatsapp links and folders are opened)");
+  }
+  std::string uri(target);
+  if (*kind == ShellTargetKind::Folder) {
+    std::optional<std::string> folder = folder_uri(target);
+    if (!folder) return std::unexpected(could_not_open(target) + " (no such folder)");
+    uri = std::move(*folder);
+  }
+  GError* error = nullptr;
+  if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error)) {
+    g_clear_error(&error);
+    return std::unexpected(could_not_open(target));
+  }
+  return {};
+}
+
+std::optional<std::filesystem::path> DesktopShell::find_application(std::string_view name) {
+  return find_application_entry(application_entry_roots(xdg_data_variables_from_environment()), name);
+}
+
+std::expected<void, std::string> DesktopShell::launch_application(const std::filesystem::path& entry) {
+  // Loading refuses what is no application entry (a link, a directory entry, one whose TryExec
+  // program is missing). It does load a hidden one, which the desktop counts as deleted: the user's
+  // way of removing an application from the menu.
+  const GObjectPointer<GDesktopAppInfo> application(g_desktop_app_info_new_from_filename(entry.c_str()));
+  if (!application || g_desktop_app_info_get_is_hidden(application.get()))
+    return std::unexpected(could_not_open(entry.string()));
+  GError* error = nullptr;
+  if (!g_app_info_launch(G_APP_INFO(application.get()), nullptr, nullptr, &error)) {
+    g_clear_error(&error);
+    return std::unexpected(could_not_open(entry.string()));
+  }
+  return {};
 }
 
 }  // namespace nuvra

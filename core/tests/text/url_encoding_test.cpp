@@ -21,9 +21,14 @@ TEST(UrlEncoding, KeepsUnreservedCharactersAndEncodesEveryOtherByte) {
       {"\\", "%5C"},
       // UTF-8 and stray bytes, byte by byte, upper-case hex.
       {"é", "%C3%A9"},
+      {"café & co", "caf%C3%A9%20%26%20co"},
+      {"a=1&b=2+3", "a%3D1%26b%3D2%2B3"},
       {std::string_view("\x00\xff", 2), "%00%FF"},
   };
-  for (const auto& c : cases) EXPECT_EQ(percent_encode_path_segment(c.text), c.encoded) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(percent_encode_url_component(c.text), c.encoded) << c.text;
+    EXPECT_EQ(percent_encode_path_segment(c.text), c.encoded) << c.text;
+  }
 }
 
 }  // namespace
