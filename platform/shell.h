@@ -24,6 +24,10 @@ class Shell {
   // refused target why.
   [[nodiscard]] virtual std::expected<void, std::string> shell_open(std::string_view target) = 0;
 
+  // Whether the desktop has a program for "whatsapp:" links. Without one, handing such a link over
+  // opens nothing, and the caller takes WhatsApp's web page instead.
+  virtual bool has_whatsapp_handler() = 0;
+
   // The entry of the installed application that the user calls `name` (compared ignoring letter
   // case), in the desktop's list of applications; nothing when none matches.
   virtual std::optional<std::filesystem::path> find_application(std::string_view name) = 0;

@@ -44,4 +44,32 @@ void emit_flowbar_summary(EventSink& sink, FlowbarSummary summary) {
   sink.emit(bar_window_label, flowbar_summary_event, flowbar_summary_json(summary));
 }
 
+void emit_flowbar_email_confirm(EventSink& sink, const FlowbarEmailConfirm& card) {
+  sink.emit(bar_window_label, flowbar_email_confirm_event, flowbar_email_confirm_json(card));
+}
+
+void emit_flowbar_whatsapp_confirm(EventSink& sink, const FlowbarWhatsappConfirm& card) {
+  sink.emit(bar_window_label, flowbar_whatsapp_confirm_event, flowbar_whatsapp_confirm_json(card));
+}
+
+void emit_flowbar_reminder_confirm(EventSink& sink, const FlowbarReminderConfirm& card) {
+  sink.emit(bar_window_label, flowbar_reminder_confirm_event, flowbar_reminder_confirm_json(card));
+}
+
+void emit_flowbar_dictionary_confirm(EventSink& sink, const FlowbarDictionaryConfirm& card) {
+  sink.emit(bar_window_label, flowbar_dictionary_confirm_event, flowbar_dictionary_confirm_json(card));
+}
+
+void emit_flowbar_snippet_confirm(EventSink& sink, const FlowbarSnippetConfirm& card) {
+  sink.emit(bar_window_label, flowbar_snippet_confirm_event, flowbar_snippet_confirm_json(card));
+}
+
+void emit_flowbar_document_preview(EventSink& sink, const FlowbarDocumentPreview& preview) {
+  sink.emit(bar_window_label, flowbar_document_preview_event, flowbar_document_preview_json(preview));
+}
+
+void emit_flowbar_recording_preview(EventSink& sink, const RecordingPreview& preview) {
+  sink.emit(bar_window_label, flowbar_recording_preview_event, serialize_recording_preview(preview));
+}
+
 }  // namespace nuvra

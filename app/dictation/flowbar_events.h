@@ -51,4 +51,13 @@ void emit_flowbar_status(EventSink& sink, FlowbarStatus status);
 void emit_flowbar_status_basic(EventSink& sink, FlowbarStatusBasic status);
 void emit_flowbar_summary(EventSink& sink, FlowbarSummary summary);
 
+// The cards and previews, to the bar window only.
+void emit_flowbar_email_confirm(EventSink& sink, const FlowbarEmailConfirm& card);
+void emit_flowbar_whatsapp_confirm(EventSink& sink, const FlowbarWhatsappConfirm& card);
+void emit_flowbar_reminder_confirm(EventSink& sink, const FlowbarReminderConfirm& card);
+void emit_flowbar_dictionary_confirm(EventSink& sink, const FlowbarDictionaryConfirm& card);
+void emit_flowbar_snippet_confirm(EventSink& sink, const FlowbarSnippetConfirm& card);
+void emit_flowbar_document_preview(EventSink& sink, const FlowbarDocumentPreview& preview);
+void emit_flowbar_recording_preview(EventSink& sink, const RecordingPreview& preview);
+
 }  // namespace nuvra

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/documents/document_store.h"
+#include "core/json/json_enum.h"
 #include "core/json/json_writer.h"
 
 namespace nuvra {
@@ -86,6 +88,61 @@ std::string serialize_list_page(const ListPage& page) {
   json["query"] = json_or_null(page.query);
   json["items"] = std::move(items);
   json["more"] = page.more;
+  return compact(json);
+}
+
+std::string flowbar_email_confirm_json(const FlowbarEmailConfirm& card) {
+  Json json = Json::object();
+  json["to_name"] = card.to_name;
+  json["to_email"] = card.to_email;
+  json["subject"] = card.subject;
+  json["body"] = card.body;
+  json["body_cursor"] = card.body_cursor;
+  return compact(json);
+}
+
+std::string flowbar_whatsapp_confirm_json(const FlowbarWhatsappConfirm& card) {
+  Json json = Json::object();
+  json["to_name"] = card.to_name;
+  json["to_phone"] = card.to_phone;
+  json["body"] = card.body;
+  json["body_cursor"] = card.body_cursor;
+  return compact(json);
+}
+
+std::string flowbar_reminder_confirm_json(const FlowbarReminderConfirm& card) {
+  Json json = Json::object();
+  json["text"] = card.text;
+  json["due_ts"] = card.due_ts;
+  return compact(json);
+}
+
+std::string flowbar_dictionary_confirm_json(const FlowbarDictionaryConfirm& card) {
+  Json json = Json::object();
+  json["mishear"] = card.mishear;
+  json["correct"] = card.correct;
+  return compact(json);
+}
+
+std::string flowbar_snippet_confirm_json(const FlowbarSnippetConfirm& card) {
+  Json json = Json::object();
+  json["trigger"] = card.trigger;
+  json["expansion"] = card.expansion;
+  return compact(json);
+}
+
+std::string flowbar_document_preview_json(const FlowbarDocumentPreview& preview) {
+  Json json = Json::object();
+  json["id"] = preview.id;
+  json["name"] = preview.name;
+  json["kind"] = json_enum_name(document_kind_json_names, preview.kind);
+  return compact(json);
+}
+
+std::string serialize_recording_preview(const RecordingPreview& preview) {
+  Json json = Json::object();
+  json["active"] = preview.active;
+  json["started_ts"] = json_or_null(preview.started_ts);
   return compact(json);
 }
 

@@ -28,7 +28,15 @@ class FakeShell final : public Shell {
     const std::lock_guard lock(mutex_);
     opened_.emplace_back(target);
     if (open_error_) return std::unexpected(*open_error_ + std::string(target));
+    for (const std::string& prefix : failing_target_prefixes_) {
+      if (target.starts_with(prefix)) return std::unexpected("could not open " + std::string(target));
+    }
     return {};
+  }
+
+  bool has_whatsapp_handler() override {
+    const std::lock_guard lock(mutex_);
+    return whatsapp_handler_;
   }
 
   std::optional<std::filesystem::path> find_application(std::string_view name) override {
@@ -55,6 +63,17 @@ class FakeShell final : public Shell {
   void fail_opens(std::string prefix = "could not open ") {
     const std::lock_guard lock(mutex_);
     open_error_ = std::move(prefix);
+  }
+  // Later opens of targets that begin with `prefix` ("whatsapp:") fail with "could not open " and
+  // the target; others still open.
+  void fail_opens_of(std::string prefix) {
+    const std::lock_guard lock(mutex_);
+    failing_target_prefixes_.push_back(std::move(prefix));
+  }
+  // No program for "whatsapp:" links at first.
+  void set_whatsapp_handler(bool installed) {
+    const std::lock_guard lock(mutex_);
+    whatsapp_handler_ = installed;
   }
   void install_application(std::string name, std::filesystem::path entry) {
     const std::lock_guard lock(mutex_);
@@ -88,6 +107,8 @@ class FakeShell final : public Shell {
   std::expected<void, std::string> sound_settings_result_;
   std::size_t sound_settings_requests_ = 0;
   std::optional<std::string> open_error_;
+  std::vector<std::string> failing_target_prefixes_;
+  bool whatsapp_handler_ = false;
   std::vector<std::string> opened_;
   std::map<std::string, std::filesystem::path> applications_;
   std::vector<std::string> searched_;

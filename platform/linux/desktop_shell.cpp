@@ -111,6 +111,11 @@ std::expected<void, std::string> DesktopShell::shell_open(std::string_view targe
   return {};
 }
 
+bool DesktopShell::has_whatsapp_handler() {
+  const GObjectPointer<GAppInfo> handler(g_app_info_get_default_for_uri_scheme("whatsapp"));
+  return handler != nullptr;
+}
+
 std::optional<std::filesystem::path> DesktopShell::find_application(std::string_view name) {
   return find_application_entry(application_entry_roots(xdg_data_variables_from_environment()), name);
 }

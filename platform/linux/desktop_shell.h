@@ -31,6 +31,9 @@ class DesktopShell final : public Shell {
 
   [[nodiscard]] std::expected<void, std::string> open_sound_settings() override;
   [[nodiscard]] std::expected<void, std::string> shell_open(std::string_view target) override;
+  // The x-scheme-handler/whatsapp default of mimeapps.list counts, and so does any application entry
+  // that the folders' MIME caches (mimeinfo.cache, written by update-desktop-database) list for it.
+  bool has_whatsapp_handler() override;
   std::optional<std::filesystem::path> find_application(std::string_view name) override;
   [[nodiscard]] std::expected<void, std::string> launch_application(
       const std::filesystem::path& entry) override;

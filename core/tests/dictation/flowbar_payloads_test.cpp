@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/documents/document_store.h"
+
 namespace nuvra {
 namespace {
 
@@ -71,6 +73,30 @@ TEST(FlowbarPayloads, HistoryPageCarriesItsFilterAndHowManyMoreFollow) {
   ListPage empty_filter{ListKind::History, "", "", {}, 0};
   EXPECT_EQ(serialize_list_page(empty_filter),
             R"({"kind":"history","tag":"","query":"","items":[],"more":0})");
+}
+
+// The bar page reads each card's fields by key; the keys' order is the one the page was written
+// against.
+TEST(FlowbarPayloads, EachCardIsOneObjectWithItsKeysInOrder) {
+  EXPECT_EQ(flowbar_email_confirm_json({"Ana", "ana@example.com, b@x.y", "Re: \"plan\"", "Hi Ana,\n\n", 9}),
+            R"({"to_name":"Ana","to_email":"ana@example.com, b@x.y","subject":"Re: \"plan\"",)"
+            R"("body":"Hi Ana,\n\n","body_cursor":9})");
+  EXPECT_EQ(flowbar_whatsapp_confirm_json({"", "+34 600", "ya voy 🚗", 9}),
+            R"({"to_name":"","to_phone":"+34 600","body":"ya voy 🚗","body_cursor":9})");
+  EXPECT_EQ(flowbar_reminder_confirm_json({"call mom", 1'700'003'600}),
+            R"({"text":"call mom","due_ts":1700003600})");
+  EXPECT_EQ(flowbar_dictionary_confirm_json({" new ra", "Nuvra "}),
+            R"({"mishear":" new ra","correct":"Nuvra "})");
+  EXPECT_EQ(flowbar_snippet_confirm_json({"", "1 Main St\n"}), R"({"trigger":"","expansion":"1 Main St\n"})");
+}
+
+TEST(FlowbarPayloads, PreviewsNameTheDocumentKindAndARecordingsStartOrNull) {
+  EXPECT_EQ(flowbar_document_preview_json({7, "Lease", DocumentKind::Pdf}),
+            R"({"id":7,"name":"Lease","kind":"pdf"})");
+  EXPECT_EQ(flowbar_document_preview_json({0, "ID", DocumentKind::Image}),
+            R"({"id":0,"name":"ID","kind":"image"})");
+  EXPECT_EQ(serialize_recording_preview({}), R"({"active":false,"started_ts":null})");
+  EXPECT_EQ(serialize_recording_preview({true, 1'700'000'000}), R"({"active":true,"started_ts":1700000000})");
 }
 
 }  // namespace
