@@ -99,7 +99,7 @@ struct UiSettingsReaders {
 }  // namespace
 
 std::expected<Settings, JsonError> read_settings_ui_form(const JsonNode& node) {
-  if (!node.value().is_object()) return std::unexpected(invalid_type(node, "an object"));
+  if (!node.value().is_object()) return std::unexpected(invalid_type(node, "struct Settings"));
   JsonRecordReader fields(node);
   Settings settings = read_settings_fields(fields, UiSettingsReaders{});
   auto read = fields.finish(std::move(settings));

@@ -136,7 +136,7 @@ TEST_F(SettingsCommandsTest, AnUnreadableArgumentChangesNothing) {
       {R"({"settings":{"cleanup_mode":"local","cleanup_level":"light","display_name":3}})",
        prefix + "invalid type: integer `3`, expected a string"},
       {R"({"settings":"cleanup_mode=local"})",
-       prefix + R"(invalid type: string "cleanup_mode=local", expected an object)"},
+       prefix + R"(invalid type: string "cleanup_mode=local", expected struct Settings)"},
   };
   for (const auto& [arguments, rejection] : cases) {
     SCOPED_TRACE(arguments);

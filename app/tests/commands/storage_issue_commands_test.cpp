@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/program/data_key_decision.h"
+#include "core/records/settings_store.h"
 #include "core/storage/store_inventory.h"
 #include "core/stores/store_status.h"
 #include "core/tests/crypto/test_data_key.h"

@@ -100,8 +100,8 @@ TEST(SettingsUiForm, RejectsWithTheHubsMessages) {
        "invalid type: boolean `true`, expected a string"},
       // A value of the wrong form is reported before a missing required key.
       {R"({"hotkey":{}})", JsonErrorKind::WrongType, "invalid type: object, expected a string"},
-      {R"(["raw","none"])", JsonErrorKind::WrongType, "invalid type: array, expected an object"},
-      {R"(null)", JsonErrorKind::WrongType, "invalid type: null, expected an object"},
+      {R"(["raw","none"])", JsonErrorKind::WrongType, "invalid type: array, expected struct Settings"},
+      {R"(null)", JsonErrorKind::WrongType, "invalid type: null, expected struct Settings"},
   };
   for (const auto& [text, kind, message] : cases) {
     SCOPED_TRACE(text);

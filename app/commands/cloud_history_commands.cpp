@@ -1,0 +1,35 @@
+#include "app/commands/cloud_history_commands.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "app/commands/json_answers.h"
+#include "app/records/record_change.h"
+#include "core/json/json_fields.h"
+
+namespace nuvra {
+
+std::expected<std::string, JsonError> set_cloud_history_text_command(
+    StoreHandle<CloudHistoryStore>& cloud_history, const JsonNode& arguments) {
+  JsonRecordReader fields(arguments);
+  const std::uint64_t id = fields.required("id", read_u64);
+  std::string text = fields.required("text", read_string);
+  auto read = fields.finish(std::move(text));
+  if (!read) return std::unexpected(std::move(read.error()));
+  return bool_json_answer(change_and_save(cloud_history, [&](CloudHistoryStore& store) {
+    return set_cloud_history_item_text(store, id, *read);
+  }));
+}
+
+std::expected<std::string, JsonError> delete_cloud_history_entry_command(
+    StoreHandle<CloudHistoryStore>& cloud_history, const JsonNode& arguments) {
+  JsonRecordReader fields(arguments);
+  const std::uint64_t id = fields.required("id", read_u64);
+  auto read = fields.finish(id);
+  if (!read) return std::unexpected(std::move(read.error()));
+  return bool_json_answer(change_and_save(cloud_history, [&](CloudHistoryStore& store) {
+    return take_cloud_history_item(store, *read).has_value();
+  }));
+}
+
+}  // namespace nuvra

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+#include "app/commands/command_table.h"
+#include "app/commands/command_task_pool.h"
+#include "app/commands/hub_time_zone.h"
+#include "app/commands/program_commands.h"
+#include "app/dictation/synthetic_keyboard.h"
+#include "app/program/program_state.h"
+#include "platform/audio_input.h"
+#include "platform/shell.h"
+#include "platform/window_shell.h"
+
+namespace nuvra {
+
+// What the UI commands reach besides the program's state: the desktop, and the pieces of the program
+// that start-up wires in. Everything referred to outlives the dispatcher.
+struct UiCommandServices {
+  // The clipboard as the dictation engine uses it, the same instance as the voice actions': a page's
+  // copy takes its turn with the pastes, their restores and the selection reads instead of landing in
+  // the middle of one.
+  SyntheticKeyboard& keyboard;
+  Shell& shell;
+  AudioInput& microphone;
+  WindowShell& windows;
+  ProgramRestart restart;
+  // The blocking pool of the task commands: command_task_pool() in the program.
+  CommandTaskPool& tasks;
+  // Set while the bar shows the note card of the "add note" voice action, which owns the flag.
+  std::atomic<bool>& note_card_open;
+  // The hub's time-zone offset in minutes, UTC minus local time (a page at UTC-5 sends 300), as the
+  // last set_tz_offset gave it, 0 before; the voice actions' reminder times and the cloud history's
+  // months read it.
+  std::atomic<std::int32_t>& ui_tz_offset_minutes;
+  // Empty: there is nothing to upload.
+  UsageInsightsUpload usage_insights_upload;
+  // Empties the attachment slot of the bar's cloud quick-entry card. Empty: there is no slot.
+  std::function<void()> clear_quick_entry_attachment;
+  std::FILE* log = stderr;
+};
+
+// What a command's body works with: the program, the services and its own row of the table.
+struct CommandScope {
+  ProgramState& state;
+  const UiCommandServices& services;
+  const UiCommand& command;
+};
+
+}  // namespace nuvra

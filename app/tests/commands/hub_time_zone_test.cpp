@@ -1,0 +1,84 @@
+#include "app/commands/hub_time_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "app/tests/commands/command_rig.h"
+#include "core/json/strict_json.h"
+
+namespace nuvra {
+namespace {
+
+// The uploads started, as (offset, enabled). Their threads share the record, so that one still ending
+// after the test has what it touches.
+class RecordedUploads {
+ public:
+  UsageInsightsUpload upload() {
+    return [record = record_](std::int32_t offset, bool enabled) {
+      const std::scoped_lock lock(record->mutex);
+      record->started.emplace_back(offset, enabled);
+      record->changed.notify_all();
+    };
+  }
+  // Waits (at most ten seconds) for `count` uploads to have started.
+  std::vector<std::pair<std::int32_t, bool>> wait_for(std::size_t count) {
+    std::unique_lock lock(record_->mutex);
+    record_->changed.wait_for(lock, std::chrono::seconds(10),
+                              [&] { return record_->started.size() >= count; });
+    return record_->started;
+  }
+
+ private:
+  struct Record {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<std::int32_t, bool>> started;
+  };
+  std::shared_ptr<Record> record_ = std::make_shared<Record>();
+};
+
+std::expected<std::string, JsonError> set_offset(test::CommandRig& rig, const UsageInsightsUpload& upload,
+                                                 std::string_view arguments) {
+  const nlohmann::json parsed = parse_strict_json(arguments).value();
+  return set_tz_offset_command(rig.ui_tz_offset_minutes, rig.state.live_settings, upload, JsonNode(parsed));
+}
+
+TEST(HubTimeZone, EachOffsetIsTheHubsAtOnceAndStartsAnUploadWithIt) {
+  test::CommandRig rig;
+  RecordedUploads uploads;
+  EXPECT_EQ(set_offset(rig, uploads.upload(), R"({"tzOffsetMinutes": 300})").value(), "null");
+  EXPECT_EQ(rig.ui_tz_offset_minutes.load(), 300);
+
+  Settings settings = rig.state.live_settings.settings_snapshot();
+  settings.usage_insights_enabled = false;
+  ASSERT_TRUE(rig.state.live_settings.apply_settings_change(settings).has_value());
+  EXPECT_EQ(set_offset(rig, uploads.upload(), R"({"tzOffsetMinutes": -330})").value(), "null");
+  EXPECT_EQ(rig.ui_tz_offset_minutes.load(), -330);
+
+  // The uploads run on threads of their own, in either order.
+  auto started = uploads.wait_for(2);
+  std::ranges::sort(started);
+  EXPECT_EQ(started, (std::vector<std::pair<std::int32_t, bool>>{{-330, false}, {300, true}}));
+}
+
+TEST(HubTimeZone, AnOffsetThatIsNoSigned32BitNumberChangesNothing) {
+  test::CommandRig rig;
+  RecordedUploads uploads;
+  rig.ui_tz_offset_minutes = 60;
+  EXPECT_FALSE(set_offset(rig, uploads.upload(), R"({"tzOffsetMinutes": 2147483648})").has_value());
+  EXPECT_FALSE(set_offset(rig, uploads.upload(), R"({"tzOffsetMinutes": "300"})").has_value());
+  EXPECT_EQ(rig.ui_tz_offset_minutes.load(), 60);
+  // Without an upload there is no thread to start.
+  EXPECT_EQ(set_offset(rig, {}, R"({"tzOffsetMinutes": 0})").value(), "null");
+  EXPECT_EQ(rig.ui_tz_offset_minutes.load(), 0);
+}
+
+}  // namespace
+}  // namespace nuvra

@@ -1,0 +1,382 @@
+#include "app/commands/ui_command_dispatcher.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/commands/command_bodies.h"
+#include "app/commands/command_table.h"
+#include "app/tests/commands/command_rig.h"
+
+namespace nuvra {
+namespace {
+
+using test::CommandRig;
+using test::RecordedEvent;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Eq;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// A value of the argument's type that the pages could send: ids name the rig's records (0), texts
+// the rig's dictionary entry, snippet and contact ("x").
+nlohmann::json sample_value(const CommandArgument& argument, CommandRig& rig) {
+  switch (argument.type) {
+    case ArgumentType::U64: return 0u;
+    case ArgumentType::I32: return 300;
+    case ArgumentType::U32: return 7u;
+    case ArgumentType::Number: return 40.0;
+    case ArgumentType::Text: return "x";
+    case ArgumentType::Boolean: return true;
+    case ArgumentType::TextList: return nlohmann::json::array({"x"});
+    case ArgumentType::TextObject: return nlohmann::json{{"name", "x"}};
+    case ArgumentType::TextObjectList: return nlohmann::json::array({nlohmann::json{{"name", "x"}}});
+    case ArgumentType::Choice: return argument.choices.front();
+    case ArgumentType::Settings: return nlohmann::json::parse(rig.call("get_settings").json);
+  }
+  return nullptr;
+}
+
+nlohmann::json sample_arguments(const UiCommand& command, CommandRig& rig) {
+  nlohmann::json arguments = nlohmann::json::object();
+  for (const CommandArgument& argument : command.arguments()) {
+    arguments[std::string(argument.key)] = sample_value(argument, rig);
+  }
+  return arguments;
+}
+
+std::string rejection_text(const CommandReply& reply) {
+  if (!reply.rejected) return "(answered) " + reply.json;
+  return nlohmann::json::parse(reply.json).get<std::string>();
+}
+
+template <class Record>
+Record record_of(StoreHandle<Record>& handle) {
+  return handle.read([](const Record& record) { return record; }).value();
+}
+
+// What each command that has its body does with the sample arguments in a fresh rig: its reply, and
+// what it must have changed, which tells its body from another that would answer alike.
+struct BodyExpectation {
+  std::string_view command;
+  bool rejected = false;
+  ::testing::Matcher<std::string> reply;
+  std::function<void(CommandRig&)> check = {};
+  std::function<void(CommandRig&)> prepare = {};
+};
+
+const std::vector<BodyExpectation>& body_expectations() {
+  static const std::vector<BodyExpectation> expectations = {
+      {"set_tz_offset", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_EQ(rig.ui_tz_offset_minutes.load(), 300); }},
+      {"hub_escape", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.events.events(),
+                     ElementsAre(RecordedEvent{"kovi_bar", "kovi://flowbar/global_escape", "null"}));
+       }},
+      {"resize_overlay", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.windows.placements(),
+                     ElementsAre(test::FakeWindowShell::Placement{{40, 40}, OverlayCorner::BottomRight}));
+       }},
+      {"get_storage_issues", false, Eq("[]")},
+      {"retry_storage_issue", true, Eq(R"("x has no retryable write failure")")},
+      {"reset_storage_issue", true, Eq(R"("x is not locked")")},
+      {"reset_all_local_data", true, Eq(R"("no active keychain issue to reset")")},
+      {"get_autostart_enabled",
+       false,
+       Eq("true"),
+       {},
+       [](CommandRig& rig) { rig.autostart.set_enabled(true); }},
+      {"set_autostart_enabled", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_TRUE(rig.autostart.enabled()); }},
+      {"restart_app", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_EQ(rig.exits.load(), 1);
+         ASSERT_EQ(rig.processes.detached_launches().size(), 1u);
+         EXPECT_THAT(rig.processes.detached_launches()[0].environment,
+                     Contains("NUVRA_LANGUAGE_OVERRIDE=en"));
+       }},
+      {"open_hub", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_THAT(rig.windows.requests(), ElementsAre("show main")); }},
+      {"open_hub_at_history", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.windows.requests(), ElementsAre("show main"));
+         EXPECT_THAT(rig.events.events(), ElementsAre(RecordedEvent{"main", "kovi://hub/open-history",
+                                                                    R"({"tag":"x","query":"x"})"}));
+       }},
+      {"open_hub_at_page", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.events.events(),
+                     ElementsAre(RecordedEvent{"main", "kovi://hub/open-page", R"({"page":"x"})"}));
+       }},
+      {"get_download_status", false, HasSubstr(R"("cleanup_half")")},
+      {"start_onboarding_downloads", false, Eq("null")},
+      {"download_model", false, Eq("null")},
+      {"force_redownload_model", false, Eq("null")},
+      {"get_status", false, Eq(R"({"accessibility":true,"microphone":true})")},
+      {"request_accessibility", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_THAT(rig.windows.requests(), IsEmpty()); }},
+      {"get_language",
+       false,
+       Eq(R"("spanish")"),
+       {},
+       [](CommandRig& rig) { rig.state.running_language = Language::Spanish; }},
+      {"platform", false, Eq(R"("windows")")},
+      {"is_bluetooth_mic", false, Eq("true")},
+      {"open_sound_settings", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_EQ(rig.shell.sound_settings_requests(), 1u); }},
+      {"open_microphone_settings", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_EQ(rig.shell.sound_settings_requests(), 0u);
+         EXPECT_THAT(rig.shell.opened(), IsEmpty());
+       }},
+      {"copy_to_clipboard", false, Eq("true"), [](CommandRig& rig) { EXPECT_EQ(rig.clipboard.text(), "x"); }},
+      {"note_card_closed", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_FALSE(rig.note_card_open.load());
+         EXPECT_THAT(rig.windows.requests(), ElementsAre("bar not focusable"));
+       }},
+      {"open_anthropic_usage", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.shell.opened(), ElementsAre("https://console.anthropic.com/usage"));
+       }},
+      {"get_settings", false, HasSubstr(R"("cleanup_mode":"local")")},
+      {"set_settings", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_THAT(rig.windows.requests(), ElementsAre("hub title bar dark")); }},
+      {"request_microphone", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_EQ(rig.shell.sound_settings_requests(), 1u); }},
+      {"clear_cloud_quick_entry_attachment", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_EQ(rig.attachment_clears.load(), 1); }},
+      {"set_cloud_history_text", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.cloud_history).items.at(0).text, "x"); }},
+      {"delete_cloud_history_entry", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_THAT(record_of(rig.state.cloud_history).items, IsEmpty()); }},
+      {"get_tasks", false, HasSubstr(R"("text":"Buy milk")")},
+      {"add_task", false, HasSubstr(R"("text":"x")")},
+      {"set_task_done", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_TRUE(record_of(rig.state.records.tasks).items.at(0).done); }},
+      {"edit_task", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.records.tasks).items.at(0).text, "x"); }},
+      {"remove_task", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_THAT(record_of(rig.state.records.tasks).items, IsEmpty()); }},
+      {"reorder_task", false, Eq("true")},
+      {"set_task_due", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.records.tasks).items.at(0).due_ts, 0u); }},
+      {"set_task_recurrence", false, Eq("true"),
+       [](CommandRig& rig) {
+         EXPECT_EQ(record_of(rig.state.records.tasks).items.at(0).recurrence, Recurrence::Daily);
+       }},
+      {"acknowledge_reminder", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_TRUE(record_of(rig.state.records.tasks).items.at(0).acknowledged); }},
+      {"get_notes", false, HasSubstr(R"("text":"Call Ana")")},
+      {"add_note", false, HasSubstr(R"("text":"x")")},
+      {"update_note", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.records.notes).notes.at(0).text, "x"); }},
+      {"set_note_title", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.records.notes).notes.at(0).title, "x"); }},
+      {"set_note_tag", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.records.notes).notes.at(0).tag, "x"); }},
+      {"remove_note", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_THAT(record_of(rig.state.records.notes).notes, IsEmpty()); }},
+      {"get_dictionary", false, HasSubstr(R"("mishears":["ex"])")},
+      {"add_dictionary_entry", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(record_of(rig.state.records.dictionary).entries.at(0).mishears, Contains("x"));
+       }},
+      {"remove_dictionary_entry", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_THAT(record_of(rig.state.records.dictionary).entries, IsEmpty()); }},
+      {"update_dictionary_entry", false, Eq("true")},
+      {"get_snippets", false, HasSubstr(R"("expansion":"Best, Ana")")},
+      {"add_snippet", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.records.snippets).entries.at(0).expansion, "x"); }},
+      {"remove_snippet", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_THAT(record_of(rig.state.records.snippets).entries, IsEmpty()); }},
+      {"update_snippet", false, Eq("true")},
+      {"get_contacts", false, HasSubstr(R"("email":"ana@example.com")")},
+      {"add_contact", false, Eq("null")},
+      {"remove_contact", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_THAT(record_of(rig.state.records.contacts).entries, IsEmpty()); }},
+      {"update_contact", false, Eq("true")},
+  };
+  return expectations;
+}
+
+// The table's every command reaches its own body with arguments of the table's types: a body that
+// read another key or type than the table lists would refuse them, and one that is not there yet
+// answers as an unknown command does.
+TEST(UiCommandDispatch, EveryCommandOfTheTableReachesItsBody) {
+  const std::vector<BodyExpectation>& expectations = body_expectations();
+  for (std::size_t index = 0; index < ui_command_table.size(); ++index) {
+    const UiCommand& command = ui_command_table[index];
+    SCOPED_TRACE(command.name);
+    CommandRig rig;
+    const auto expected = std::ranges::find(expectations, command.name, &BodyExpectation::command);
+    if (command_awaits_body(index)) {
+      EXPECT_EQ(expected, expectations.end()) << "a command with an expectation awaits its body";
+      const CommandReply reply = rig.call_with(command.name, sample_arguments(command, rig));
+      EXPECT_EQ(rejection_text(reply), "Command " + std::string(command.name) + " not found");
+      continue;
+    }
+    ASSERT_NE(expected, expectations.end()) << "a command's body has no expectation here";
+    if (expected->prepare) expected->prepare(rig);
+    nlohmann::json arguments = sample_arguments(command, rig);
+    const int replies_before = rig.replies.load();
+    const CommandReply reply = rig.call_with(command.name, std::move(arguments));
+    EXPECT_EQ(rig.replies.load() - replies_before, 1);
+    EXPECT_EQ(rig.last_outcome, DispatchOutcome::Handled);
+    EXPECT_EQ(reply.rejected, expected->rejected) << reply.json;
+    EXPECT_THAT(reply.json, expected->reply);
+    if (expected->check) expected->check(rig);
+  }
+}
+
+TEST(UiCommandDispatch, ANameMatchesOnlyByteForByte) {
+  CommandRig rig;
+  const std::vector<std::string> names = {"Get_stats",
+                                          "GET_STATS",
+                                          "get_stats ",
+                                          " get_stats",
+                                          "get_stat",
+                                          "get_statss",
+                                          "",
+                                          "abcdefghijklmnopqrstuvwxy",  // 25 bytes, a length no command has
+                                          std::string("get_stats\0", 10),
+                                          "platform\n"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const CommandReply reply = rig.call_with(name, nlohmann::json{{"tzOffsetMinutes", 0}});
+    EXPECT_EQ(rig.last_outcome, DispatchOutcome::NotFound);
+    EXPECT_EQ(rejection_text(reply), "Command " + name + " not found");
+  }
+}
+
+TEST(UiCommandDispatch, OnlyOurOwnPagesTopFramesAreAnswered) {
+  const struct {
+    const char* page_uri;
+    bool main_frame;
+    bool answered;
+  } cases[] = {
+      {"nuvra://localhost/index.html", true, true},
+      {"nuvra://localhost/overlay.html", true, true},
+      {"NUVRA://localhost/index.html", true, true},    // schemes are compared ignoring case
+      {"nuvra://localhost/index.html", false, false},  // a frame inside our page
+      {"https://example.com/index.html", true, false},
+      {"file:///home/ana/nuvra://index.html", true, false},
+      {"nuvra-evil://localhost/index.html", true, false},
+      {"nuvrax:index.html", true, false},
+      {"about:blank", true, false},
+      {"", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page_uri);
+    CommandRig rig;
+    const CommandReply reply = rig.call_with("copy_to_clipboard", nlohmann::json{{"text", "secret"}},
+                                             CommandCaller{c.page_uri, c.main_frame});
+    if (c.answered) {
+      EXPECT_EQ(reply, (CommandReply{false, "true"}));
+      continue;
+    }
+    EXPECT_EQ(rig.last_outcome, DispatchOutcome::Refused);
+    EXPECT_EQ(rejection_text(reply), "UI commands are answered only for Nuvra's own pages");
+    EXPECT_EQ(rig.clipboard.text(), std::nullopt);
+    EXPECT_EQ(rig.log.text(), "[kovi] refused a UI command from outside Nuvra's pages\n");
+  }
+}
+
+TEST(UiCommandDispatch, ARefusedCallerLearnsNothingOfTheTable) {
+  CommandRig rig;
+  const CommandCaller stranger{"https://example.com/", true};
+  EXPECT_EQ(rig.call_with("no_such_command", nlohmann::json::object(), stranger),
+            rig.call_with("get_settings", nlohmann::json::object(), stranger));
+}
+
+TEST(UiCommandDispatch, MainThreadCommandsAnswerInTheCallAndTaskCommandsOnThePool) {
+  CommandRig rig;
+  const std::thread::id caller = std::this_thread::get_id();
+  std::thread::id main_reply_thread;
+  EXPECT_EQ(rig.dispatcher.dispatch_ui_command(
+                {"platform", nlohmann::json::object(), CommandRig::own_page(),
+                 [&](CommandReply) { main_reply_thread = std::this_thread::get_id(); }}),
+            DispatchOutcome::Handled);
+  EXPECT_EQ(main_reply_thread, caller);
+
+  std::promise<std::thread::id> task_reply_thread;
+  EXPECT_EQ(rig.dispatcher.dispatch_ui_command(
+                {"pick_bulk_output_folder", nlohmann::json::object(), CommandRig::own_page(),
+                 [&](CommandReply) { task_reply_thread.set_value(std::this_thread::get_id()); }}),
+            DispatchOutcome::Handled);
+  auto reply_thread = task_reply_thread.get_future();
+  ASSERT_EQ(reply_thread.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_NE(reply_thread.get(), caller);
+}
+
+// A task command's arguments are taken on the pool: its call is answered there, each with its own
+// reply, however quickly the calls follow one another.
+TEST(UiCommandDispatch, EveryCallOfATaskCommandGetsItsOwnReply) {
+  CommandRig rig;
+  std::vector<std::future<CommandReply>> replies;
+  std::vector<std::promise<CommandReply>> promises(6);
+  for (std::size_t i = 0; i < promises.size(); ++i) {
+    replies.push_back(promises[i].get_future());
+    const nlohmann::json arguments = i % 2 == 0 ? nlohmann::json{{"id", i}} : nlohmann::json{{"id", -1}};
+    rig.dispatcher.dispatch_ui_command(
+        {"export_recording", arguments, CommandRig::own_page(),
+         [&promise = promises[i]](CommandReply reply) { promise.set_value(reply); }});
+  }
+  for (std::size_t i = 0; i < replies.size(); ++i) {
+    ASSERT_EQ(replies[i].wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const CommandReply reply = replies[i].get();
+    EXPECT_TRUE(reply.rejected);
+    EXPECT_EQ(rejection_text(reply),
+              i % 2 == 0
+                  ? "Command export_recording not found"
+                  : "invalid args `id` for command `export_recording`: expected a non-negative whole number, "
+                    "found -1");
+  }
+}
+
+TEST(UiCommandDispatch, AnArgumentErrorStopsTheCommandBeforeItsBody) {
+  CommandRig rig;
+  const CommandReply reply = rig.call("add_task", R"({"text": 5})");
+  EXPECT_EQ(rejection_text(reply), "invalid args `text` for command `add_task`: expected a string, found 5");
+  EXPECT_EQ(record_of(rig.state.records.tasks).items.size(), 1u);
+
+  // The settings record is read by set_settings itself, in the words it has always used.
+  EXPECT_EQ(rejection_text(rig.call("set_settings", R"({"settings": 3})")),
+            "invalid args `settings` for command `set_settings`: invalid type: integer `3`, expected struct "
+            "Settings");
+
+  EXPECT_EQ(rejection_text(rig.call("copy_to_clipboard", R"({"txt": "x"})")),
+            "invalid args `text` for command `copy_to_clipboard`: command copy_to_clipboard missing required "
+            "key text");
+  EXPECT_EQ(rig.clipboard.text(), std::nullopt);
+}
+
+TEST(UiCommandDispatch, ABytesPayloadIsNoCommandsArguments) {
+  CommandRig rig;
+  EXPECT_EQ(rejection_text(rig.call_with("copy_to_clipboard", BytesPayload{{'x'}})),
+            "invalid args `text` for command `copy_to_clipboard`: command copy_to_clipboard expected a value "
+            "for key "
+            "text but the IPC call used a bytes payload");
+  // A command without arguments reads nothing from it.
+  EXPECT_EQ(rig.call_with("platform", BytesPayload{{'x'}}), (CommandReply{false, R"("windows")"}));
+}
+
+// A refusal is a JSON string whatever it holds: a store name from the page comes back quoted.
+TEST(UiCommandDispatch, ARejectionIsWrittenAsAJsonString) {
+  CommandRig rig;
+  const CommandReply reply = rig.call("retry_storage_issue", R"({"store": "a\"b\\c\n"})");
+  EXPECT_TRUE(reply.rejected);
+  EXPECT_EQ(reply.json, R"("a\"b\\c\n has no retryable write failure")");
+}
+
+}  // namespace
+}  // namespace nuvra
