@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/tests/local_model/rendered_messages.h"
+
 namespace nuvra {
 namespace {
 
@@ -312,13 +314,6 @@ dictated text
 constexpr std::array<CleanupLevel, 4> all_levels = {CleanupLevel::None, CleanupLevel::Light,
                                                     CleanupLevel::Medium, CleanupLevel::High};
 
-std::string render(std::span<const ChatMessage> messages) {
-  std::string rendered;
-  for (const ChatMessage& message : messages)
-    rendered.append("=== ").append(message.role).append("\n").append(message.content).append("\n");
-  return rendered;
-}
-
 TEST(BuildCleanupMessages, MatchesTheSnapshotOfEachLanguageAndLevel) {
   for (const bool spanish : {false, true}) {
     for (const CleanupLevel level : all_levels) {
@@ -331,7 +326,7 @@ TEST(BuildCleanupMessages, MatchesTheSnapshotOfEachLanguageAndLevel) {
       EXPECT_EQ(messages[0].content,
                 (spanish ? spanish_system_prompts : english_system_prompts)[static_cast<std::size_t>(level)]);
       EXPECT_EQ(cleanup_system_prompt(level, spanish), messages[0].content);
-      EXPECT_EQ(render(std::span(messages).subspan(1)),
+      EXPECT_EQ(test::render_messages(std::span(messages).subspan(1)),
                 spanish ? spanish_examples_and_text : english_examples_and_text);
     }
   }

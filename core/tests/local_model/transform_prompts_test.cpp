@@ -6,15 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/tests/local_model/rendered_messages.h"
+
 namespace nuvra {
 namespace {
-
-std::string render(std::span<const ChatMessage> messages) {
-  std::string rendered;
-  for (const ChatMessage& message : messages)
-    rendered.append("=== ").append(message.role).append("\n").append(message.content).append("\n");
-  return rendered;
-}
 
 struct TransformSnapshot {
   TransformKind kind;
@@ -180,7 +175,7 @@ the text
 
 TEST(BuildTransformMessages, MatchesTheSnapshotOfEachKindAndInterface) {
   for (const TransformSnapshot& snapshot : snapshots) {
-    EXPECT_EQ(render(build_transform_messages(snapshot.kind, "the text", snapshot.spanish)),
+    EXPECT_EQ(test::render_messages(build_transform_messages(snapshot.kind, "the text", snapshot.spanish)),
               snapshot.messages)
         << transform_kind_json_name(snapshot.kind) << (snapshot.spanish ? " spanish" : " english");
   }
