@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "core/text/case_mapping.h"
+#include "core/text/substring_index.h"
 #include "core/text/utf8.h"
 #include "core/text/white_space_text.h"
 
@@ -101,6 +102,27 @@ float novel_word_ratio(std::string_view raw, std::string_view edited) {
   return words == 0 ? 0.0f : static_cast<float>(novel) / static_cast<float>(words);
 }
 
+// The first protected token of `raw`, in text order, that occurs nowhere in `edited`. Number-heavy
+// dictations have thousands of tokens, so no token is searched for through the whole rewrite: one
+// kept as a word of its own (perhaps with punctuation around it, "(555-1234).") is found in a set
+// of the rewrite's words; the others are looked up in an index of the rewrite, made only for them.
+std::optional<std::string> missing_protected_token(std::string_view raw, std::string_view edited) {
+  std::vector<std::string> tokens = protected_tokens(raw);
+  if (tokens.empty()) return std::nullopt;
+  std::unordered_set<std::string_view> words;
+  for (std::string_view word : split_at_white_space(edited)) {
+    words.insert(word);
+    words.insert(trim_bytes(word, is_trimmed_from_token));
+  }
+  std::optional<SubstringIndex> index;
+  for (std::string& token : tokens) {
+    if (words.contains(token)) continue;
+    if (!index) index.emplace(edited);
+    if (!index->contains(token)) return std::move(token);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::string> protected_tokens(std::string_view raw) {
@@ -125,9 +147,8 @@ CleanupGateVerdict gate_model_edit(std::string_view raw, std::string_view edited
     return cleanup_gate::Preamble{std::string(*phrase)};
   }
 
-  for (std::string& token : protected_tokens(raw)) {
-    if (edited.find(token) == std::string_view::npos)
-      return cleanup_gate::ProtectedTokenMissing{std::move(token)};
+  if (std::optional<std::string> token = missing_protected_token(raw, edited)) {
+    return cleanup_gate::ProtectedTokenMissing{std::move(*token)};
   }
 
   // Single precision throughout, so that a ratio that lands on its limit compares as equal and passes.

@@ -142,6 +142,56 @@ TEST(GateModelEdit, RejectsARewriteThatDropsAProtectedToken) {
   });
 }
 
+// The protected-token test looks every token up in one index of the rewrite. Its verdicts are those
+// of searching the whole rewrite for each token in turn, which is what `searched_verdict` does.
+CleanupGateVerdict searched_verdict(std::string_view raw, std::string_view edited) {
+  for (std::string& token : protected_tokens(raw)) {
+    if (edited.find(token) == std::string_view::npos) return ProtectedTokenMissing{std::move(token)};
+  }
+  return Accept{};
+}
+
+std::string numbers_text(int count, int first) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += (i ? " " : "") + std::to_string(first + 7 * i);
+  return text;
+}
+
+TEST(GateModelEdit, ProtectedTokensAreFoundAsASearchOfTheWholeRewriteFindsThem) {
+  const std::string many = numbers_text(3'000, 10'000);
+  std::string many_but_one = many;
+  many_but_one.replace(many_but_one.rfind("30993"), 5, "30994");
+  const struct {
+    std::string raw;
+    std::string edited;
+  } cases[] = {
+      {"pin 1234 code 12345", "Pin 12345, code 12345."},  // inside a longer number
+      {"pin 1234 code 12345", "Pin 123, code 1235."},
+      {"at 555-1234 or 555-1234", "At 555-1234."},  // a repeated token, kept once
+      {"visit https://a.example.com/x?y=1 now", "Visit https://a.example.com/x?y=1."},
+      {"visit https://a.example.com/x?y=1 now", "Visit https://a.example.com/x."},
+      {"mail ana@example.org", "Mail ana@ example.org."},  // split by a blank
+      {"ref ñandú2024 ok", "Ref ñandú2024."},
+      {"ref ñandú2024 ok", "Ref nandu2024."},
+      {"codes 1111 2222 3333", "codes 3333 2222"},
+      {"nothing protected here", ""},
+      {many, many},
+      {many, many_but_one},
+      {many, ""},
+  };
+  for (const auto& c : cases) {
+    const CleanupGateVerdict expected = searched_verdict(c.raw, c.edited);
+    const CleanupGateVerdict verdict = gate_model_edit(c.raw, c.edited, high);
+    if (std::holds_alternative<ProtectedTokenMissing>(expected)) {
+      EXPECT_EQ(verdict, expected) << c.raw.substr(0, 80) << " / " << c.edited.substr(0, 80);
+    } else {
+      EXPECT_FALSE(std::holds_alternative<ProtectedTokenMissing>(verdict))
+          << c.raw.substr(0, 80) << " / " << c.edited.substr(0, 80);
+    }
+  }
+  EXPECT_EQ(gate_model_edit(many, many_but_one, high), CleanupGateVerdict{ProtectedTokenMissing{"30993"}});
+}
+
 TEST(GateModelEdit, ShrinkLimitsPassAtTheLimitAndFailJustBelowIt) {
   const std::string raw = words_of_length(100);
   expect_verdicts({
