@@ -58,6 +58,9 @@ struct ProcessLaunch {
   std::vector<std::string> arguments;  // after the program's own name
   // Standard error is appended to this file, which is created (owner-only) when missing.
   std::filesystem::path error_log;
+  // Set in the child's environment on top of ours, "NAME=value" each; a variable of ours with the
+  // same name is left out.
+  std::vector<std::string> environment = {};
 };
 
 // A program started on its own, for good: it shares no pipe with us and outlives this process.
@@ -74,7 +77,7 @@ struct LaunchedProcess {
 };
 
 // Starts child processes with piped standard input and output, no console window and the
-// environment of this process unchanged.
+// environment of this process, with the launch's additions.
 class ProcessLauncher {
  public:
   virtual ~ProcessLauncher() = default;

@@ -19,6 +19,12 @@ namespace {
 // The reader's buffer: one read takes at most this much of the worker's output.
 constexpr std::size_t read_chunk_bytes = 8 * 1024;
 
+// The worker's compute threads wait for each other at every step of a decode. OpenMP's default has
+// a waiting thread spin for a long while first; on a machine whose processors other programs keep
+// busy, that spinning takes the time the awaited threads need. A short spin, then sleep, answered
+// fastest there and no slower on a quiet machine (nuvra-cleanup-wait-policy-bench).
+constexpr std::string_view worker_thread_wait = "GOMP_SPINCOUNT=10000";
+
 std::unexpected<WorkerRequestError> failure(WorkerRequestError::Kind kind, std::string message) {
   return std::unexpected(WorkerRequestError{kind, std::move(message)});
 }
@@ -38,8 +44,10 @@ std::optional<WorkerConnection> start_local_worker(ProcessLauncher& launcher, co
     write_log_line(stderr, fmt::format("[kovi] local model not found at {}", plan.model_path.string()));
     return std::nullopt;
   }
-  auto launched = launcher.launch(
-      ProcessLaunch{*executable, {plan.model_path.string()}, worker_log_path(plan.data_folder)});
+  auto launched = launcher.launch(ProcessLaunch{*executable,
+                                                {plan.model_path.string()},
+                                                worker_log_path(plan.data_folder),
+                                                {std::string(worker_thread_wait)}});
   if (!launched) {
     write_log_line(stderr, fmt::format("[kovi] local LLM worker failed to start: {}", launched.error()));
     return std::nullopt;

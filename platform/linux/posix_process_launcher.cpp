@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -203,6 +204,21 @@ std::vector<char*> c_string_vector(std::vector<std::string>& texts) {
   return pointers;
 }
 
+std::string_view variable_name(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+// Our environment with `additions` set on top of it.
+std::vector<std::string> environment_with(const std::vector<std::string>& additions) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view name = variable_name(*entry);
+    const bool replaced = std::ranges::any_of(
+        additions, [&](const std::string& addition) { return variable_name(addition) == name; });
+    if (!replaced) entries.emplace_back(*entry);
+  }
+  entries.insert(entries.end(), additions.begin(), additions.end());
+  return entries;
+}
+
 }  // namespace
 
 std::expected<LaunchedProcess, std::string> PosixProcessLauncher::launch(const ProcessLaunch& launch) {
@@ -224,6 +240,12 @@ std::expected<LaunchedProcess, std::string> PosixProcessLauncher::launch(const P
 
   std::vector<std::string> argv_text = argument_vector(launch.executable, launch.arguments);
   std::vector<char*> argv = c_string_vector(argv_text);
+  std::vector<std::string> environment_text;
+  std::vector<char*> environment;
+  if (!launch.environment.empty()) {
+    environment_text = environment_with(launch.environment);
+    environment = c_string_vector(environment_text);
+  }
 
   posix_spawn_file_actions_t actions;
   if (const int failed = posix_spawn_file_actions_init(&actions); failed != 0)
@@ -233,7 +255,8 @@ std::expected<LaunchedProcess, std::string> PosixProcessLauncher::launch(const P
   posix_spawn_file_actions_adddup2(&actions, error_log.get(), STDERR_FILENO);
   pid_t pid = -1;
   // glibc reports a program that cannot be executed as the result of posix_spawn itself.
-  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(),
+                                    environment.empty() ? environ : environment.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return std::unexpected(error_text(spawned));
 

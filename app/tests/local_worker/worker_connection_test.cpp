@@ -59,6 +59,12 @@ TEST_F(WorkerConnectionTest, LogsEveryFailedStartButAMissingProgram) {
   EXPECT_EQ(start_log(), "");
 }
 
+TEST_F(WorkerConnectionTest, TheWorkersThreadsSpinOnlyBrieflyWhileTheyWait) {
+  ASSERT_TRUE(start_local_worker(launcher, plan()));
+  ASSERT_EQ(launcher.launches().size(), 1u);
+  EXPECT_EQ(launcher.launches()[0].environment, std::vector<std::string>{"GOMP_SPINCOUNT=10000"});
+}
+
 TEST_F(WorkerConnectionTest, ReadsExactlyOneAnswerLinePerRequest) {
   struct Case {
     std::string output;

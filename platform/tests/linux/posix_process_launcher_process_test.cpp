@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -110,6 +111,15 @@ TEST_F(PosixProcessLauncherTest, AChildInheritsNoneOfTheLaunchersDescriptors) {
       EXPECT_TRUE(inherited.contains(fd)) << "descriptor " << fd;
     }
   }
+}
+
+TEST_F(PosixProcessLauncherTest, AChildGetsOurEnvironmentWithTheLaunchsAdditions) {
+  ASSERT_NE(std::getenv("PATH"), nullptr);
+  const std::string script = "echo \"$NUVRA_LAUNCH_ADDED|$HOME|${PATH:+path kept}\"";
+  auto launched = launcher.launch(
+      {"/bin/sh", {"-c", script}, data / "child.log", {"NUVRA_LAUNCH_ADDED=yes", "HOME=/elsewhere"}});
+  ASSERT_TRUE(launched.has_value()) << launched.error();
+  EXPECT_EQ(all_output(*launched->process), "yes|/elsewhere|path kept\n");
 }
 
 TEST_F(PosixProcessLauncherTest, AProgramThatCannotRunStartsNothing) {
