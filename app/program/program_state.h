@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/dictation/dictation_activity.h"
+#include "app/dictation/dictation_sessions.h"
 #include "app/local_worker/worker_generation.h"
 #include "app/local_worker/worker_slot.h"
 #include "app/models/asr_model_loader.h"
@@ -76,6 +77,8 @@ class ProgramState {
   WorkerSlot worker;
   LiveSettings live_settings;  // every read and change of the settings goes through it
   DictationActivity activity;
+  // The dictations in flight: current session, captures, incremental record (dictation_pipeline.h).
+  DictationSessions dictation_sessions;
   ModelDownloader downloader;
   AppHooks hooks;
 
