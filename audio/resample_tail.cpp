@@ -27,7 +27,7 @@ std::vector<float> resample_to_16k_from(std::span<const float> samples, std::uin
   if (first >= length) return {};
   if (kept_as_is(sample_rate)) return {samples.begin() + static_cast<std::ptrdiff_t>(first), samples.end()};
 
-  // The arithmetic of resample_to_16k, step for step, so that both give the same bits.
+  // Linear interpolation between the two neighbouring input samples of each output position.
   const std::size_t n = samples.size();
   const double ratio = rate_ratio(sample_rate);
   std::vector<float> out;
