@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/actions/cards/card_services.h"
 #include "app/commands/command_task_pool.h"
 #include "app/commands/ui_command_dispatcher.h"
 #include "app/dictation/own_input_window.h"
@@ -54,7 +55,22 @@ struct DispatchBench {
   test::FakeShell shell;
   test::FakeAudioInput microphone;
   test::FakeWindowShell windows;
-  std::atomic<bool> note_card_open{false};
+  PendingCards cards;
+  CardServices card_services{
+      .cards = cards,
+      .bar = {.set_focusable = [](bool) {}, .focus = [] {}},
+      .windows = app,
+      .shell = shell,
+      .keyboard = keyboard,
+      .clock = clock,
+      .records = state.records,
+      .documents = state.documents,
+      .hooks = state.hooks,
+      .settings_snapshot = [this] { return state.live_settings.settings_snapshot(); },
+      .recording_state = {},
+      .spanish = false,
+      .log = stderr,
+  };
   std::atomic<std::int32_t> ui_tz_offset_minutes{0};
   UiCommandDispatcher dispatcher{
       state, UiCommandServices{
@@ -67,7 +83,7 @@ struct DispatchBench {
                                            .environment = [] { return std::vector<std::string>(); },
                                            .exit_program = [] {}},
                  .tasks = command_task_pool(),
-                 .note_card_open = note_card_open,
+                 .cards = card_services,
                  .ui_tz_offset_minutes = ui_tz_offset_minutes,
                  .usage_insights_upload = {},
                  .clear_quick_entry_attachment = {},

@@ -4,9 +4,11 @@
 #include <array>
 #include <utility>
 
+#include "app/commands/card_commands.h"
 #include "app/commands/cloud_history_commands.h"
 #include "app/commands/contact_commands.h"
 #include "app/commands/dictionary_commands.h"
+#include "app/commands/history_commands.h"
 #include "app/commands/hub_time_zone.h"
 #include "app/commands/json_answers.h"
 #include "app/commands/microphone_checks.h"
@@ -17,6 +19,7 @@
 #include "app/commands/provider_page_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/snippet_commands.h"
+#include "app/commands/stats_commands.h"
 #include "app/commands/storage_issue_commands.h"
 #include "app/commands/storage_issue_list.h"
 #include "app/commands/task_commands.h"
@@ -38,7 +41,7 @@ const std::string& checked_text(const JsonNode& arguments, std::string_view key)
   return arguments.value().find(key)->get_ref<const std::string&>();
 }
 
-// The commands of the parts of the program that are not built yet: the cloud services, the cards,
+// The commands of the parts of the program that are not built yet: the cloud services,
 // the history and statistics, the recordings, the documents and templates.
 CommandBodyResult awaiting_body(const CommandScope& scope, const JsonNode&) {
   return CommandAnswer(std::unexpect, CommandRejection{command_not_found_text(scope.command.name)});
@@ -53,7 +56,11 @@ using Scope = CommandScope;
 using Arguments = JsonNode;
 
 constexpr std::array command_bodies{
-    NamedBody{"get_stats", awaiting_body},
+    NamedBody{"get_stats",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(
+                    get_stats_command(stats_sources(scope.state), scope.state.platform.clock, arguments));
+              }},
     NamedBody{"set_tz_offset",
               [](const Scope& scope, const Arguments& arguments) {
                 return answer(set_tz_offset_command(scope.services.ui_tz_offset_minutes,
@@ -156,7 +163,7 @@ constexpr std::array command_bodies{
     NamedBody{"note_card_closed",
               [](const Scope& scope, const Arguments&) {
                 return answer(
-                    note_card_closed_command(scope.services.note_card_open, scope.services.windows));
+                    note_card_closed_command(scope.services.cards.cards.open.note, scope.services.windows));
               }},
     NamedBody{"open_anthropic_usage",
               [](const Scope& scope, const Arguments&) {
@@ -218,16 +225,46 @@ constexpr std::array command_bodies{
                 return answer(delete_cloud_history_entry_command(scope.state.cloud_history, arguments));
               }},
 
-    NamedBody{"confirm_pending_email", awaiting_body},
-    NamedBody{"discard_pending_email", awaiting_body},
-    NamedBody{"confirm_pending_whatsapp", awaiting_body},
-    NamedBody{"discard_pending_whatsapp", awaiting_body},
-    NamedBody{"confirm_pending_dictionary_entry", awaiting_body},
-    NamedBody{"discard_pending_dictionary_entry", awaiting_body},
-    NamedBody{"confirm_pending_snippet", awaiting_body},
-    NamedBody{"discard_pending_snippet", awaiting_body},
-    NamedBody{"confirm_pending_reminder", awaiting_body},
-    NamedBody{"discard_pending_reminder", awaiting_body},
+    NamedBody{"confirm_pending_email",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(confirm_pending_email_command(scope.services.cards, arguments));
+              }},
+    NamedBody{"discard_pending_email",
+              [](const Scope& scope, const Arguments&) {
+                return answer(discard_pending_email_command(scope.services.cards));
+              }},
+    NamedBody{"confirm_pending_whatsapp",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(confirm_pending_whatsapp_command(scope.services.cards, arguments));
+              }},
+    NamedBody{"discard_pending_whatsapp",
+              [](const Scope& scope, const Arguments&) {
+                return answer(discard_pending_whatsapp_command(scope.services.cards));
+              }},
+    NamedBody{"confirm_pending_dictionary_entry",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(confirm_pending_dictionary_entry_command(scope.services.cards, arguments));
+              }},
+    NamedBody{"discard_pending_dictionary_entry",
+              [](const Scope& scope, const Arguments&) {
+                return answer(discard_pending_dictionary_entry_command(scope.services.cards));
+              }},
+    NamedBody{"confirm_pending_snippet",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(confirm_pending_snippet_command(scope.services.cards, arguments));
+              }},
+    NamedBody{"discard_pending_snippet",
+              [](const Scope& scope, const Arguments&) {
+                return answer(discard_pending_snippet_command(scope.services.cards));
+              }},
+    NamedBody{"confirm_pending_reminder",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(confirm_pending_reminder_command(scope.services.cards, arguments));
+              }},
+    NamedBody{"discard_pending_reminder",
+              [](const Scope& scope, const Arguments&) {
+                return answer(discard_pending_reminder_command(scope.services.cards));
+              }},
 
     NamedBody{"get_tasks",
               [](const Scope& scope, const Arguments&) {
@@ -336,29 +373,58 @@ constexpr std::array command_bodies{
               [](const Scope& scope, const Arguments& arguments) {
                 return answer(add_contact_command(scope.state.records.contacts, arguments));
               }},
-    NamedBody{"remove_contact",
-              [](const Scope& scope, const Arguments& arguments) {
-                return answer(remove_contact_command(scope.state.records.contacts, arguments));
-              }},
-    NamedBody{"update_contact",
-              [](const Scope& scope, const Arguments& arguments) {
-                return answer(update_contact_command(scope.state.records.contacts, arguments));
-              }},
+    NamedBody{
+        "remove_contact",
+        [](const Scope& scope,
+           const Arguments&
+               arguments) { return answer(remove_contact_command(scope.state.records.contacts, arguments)); }},
+    NamedBody{
+        "update_contact",
+        [](const Scope& scope,
+           const Arguments&
+               arguments) { return answer(update_contact_command(scope.state.records.contacts, arguments)); }},
     NamedBody{"get_recordings", awaiting_body},
     NamedBody{"start_recording", awaiting_body},
     NamedBody{"stop_recording", awaiting_body},
     NamedBody{"get_recording_status", awaiting_body},
     NamedBody{"remove_recording", awaiting_body},
     NamedBody{"export_recording", awaiting_body},
-    NamedBody{"get_history", awaiting_body},
-    NamedBody{"get_transform_history", awaiting_body},
-    NamedBody{"load_more_history", awaiting_body},
-    NamedBody{"get_tags", awaiting_body},
-    NamedBody{"set_history_tag", awaiting_body},
-    NamedBody{"set_history_text", awaiting_body},
-    NamedBody{"delete_history_entry", awaiting_body},
-    NamedBody{"clear_history", awaiting_body},
-    NamedBody{"get_monthly_stats", awaiting_body},
+    NamedBody{"get_history",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(get_history_command(scope.state.records.stats, arguments));
+              }},
+    NamedBody{"get_transform_history",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(get_transform_history_command(scope.state.records.stats, arguments));
+              }},
+    NamedBody{"load_more_history",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(load_more_history_command(scope.state.records.stats, arguments));
+              }},
+    NamedBody{"get_tags",
+              [](const Scope& scope, const Arguments&) {
+                return answer(get_tags_command(scope.state.records.stats));
+              }},
+    NamedBody{"set_history_tag",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(set_history_tag_command(scope.state.records.stats, arguments));
+              }},
+    NamedBody{"set_history_text",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(set_history_text_command(scope.state.records.stats, arguments));
+              }},
+    NamedBody{"delete_history_entry",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(delete_history_entry_command(scope.state.records.stats, arguments));
+              }},
+    NamedBody{"clear_history",
+              [](const Scope& scope, const Arguments&) {
+                return answer(clear_history_command(scope.state.records.stats));
+              }},
+    NamedBody{"get_monthly_stats",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(get_monthly_stats_command(stats_sources(scope.state), arguments));
+              }},
 
     NamedBody{"get_documents", awaiting_body},
     NamedBody{"add_document", awaiting_body},

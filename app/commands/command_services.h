@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "app/actions/cards/card_services.h"
 #include "app/commands/command_table.h"
 #include "app/commands/command_task_pool.h"
 #include "app/commands/hub_time_zone.h"
@@ -30,8 +31,9 @@ struct UiCommandServices {
   ProgramRestart restart;
   // The blocking pool of the task commands: command_task_pool() in the program.
   CommandTaskPool& tasks;
-  // Set while the bar shows the note card of the "add note" voice action, which owns the flag.
-  std::atomic<bool>& note_card_open;
+  // The bar's cards, the same as the voice actions show theirs through: the confirm and discard
+  // commands act on their pending slots, note_card_closed on the note card's open flag.
+  const CardServices& cards;
   // The hub's time-zone offset in minutes, UTC minus local time (a page at UTC-5 sends 300), as the
   // last set_tz_offset gave it, 0 before; the voice actions' reminder times and the cloud history's
   // months read it.

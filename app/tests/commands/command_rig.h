@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/actions/cards/card_services.h"
 #include "app/commands/command_task_pool.h"
 #include "app/commands/ui_command_dispatcher.h"
 #include "app/dictation/own_input_window.h"
@@ -56,6 +57,7 @@ class CommandRig {
     clear_store_status();
     app.publish(events);
     state.settings.fill(default_settings());
+    cards.open.note = true;  // the note card is showing
     TaskItem task;
     task.text = "Buy milk";
     task.created_ts = 1'700'000'000;
@@ -132,7 +134,22 @@ class CommandRig {
   }()};
   FakeWindowShell windows;
   CapturedLog log;
-  std::atomic<bool> note_card_open{true};
+  PendingCards cards;
+  CardServices card_services{
+      .cards = cards,
+      .bar = {.set_focusable = [](bool) {}, .focus = [] {}},
+      .windows = app,
+      .shell = shell,
+      .keyboard = keyboard,
+      .clock = clock,
+      .records = state.records,
+      .documents = state.documents,
+      .hooks = state.hooks,
+      .settings_snapshot = [this] { return state.live_settings.settings_snapshot(); },
+      .recording_state = {},
+      .spanish = false,
+      .log = log.file(),
+  };
   std::atomic<std::int32_t> ui_tz_offset_minutes{0};
   std::atomic<int> attachment_clears{0};
   std::atomic<int> exits{0};
@@ -150,7 +167,7 @@ class CommandRig {
                      .environment = [] { return std::vector<std::string>{"HOME=/home/ana"}; },
                      .exit_program = [this] { ++exits; }},
                  .tasks = tasks,
-                 .note_card_open = note_card_open,
+                 .cards = card_services,
                  .ui_tz_offset_minutes = ui_tz_offset_minutes,
                  .usage_insights_upload = {},
                  .clear_quick_entry_attachment = [this] { ++attachment_clears; },

@@ -72,6 +72,26 @@ struct BodyExpectation {
   std::function<void(CommandRig&)> prepare = {};
 };
 
+// Every card kind pending at once, as the voice actions leave them.
+void put_every_card(CommandRig& rig) {
+  rig.cards.email.put(PendingEmail{"", "", "", "body", 4});
+  rig.cards.whatsapp.put(PendingWhatsapp{"", "", "hi", 2});
+  rig.cards.reminder.put(PendingReminder{"call", 1'700'000'000});
+  rig.cards.dictionary_entry.put(PendingDictionaryEntry{"Nuvra", "Nuvra"});
+  rig.cards.snippet.put(PendingSnippet{"1 Main St", "1 Main St"});
+}
+
+// The kinds whose card is still pending, in a fixed order.
+std::vector<std::string> pending_card_kinds(CommandRig& rig) {
+  std::vector<std::string> kinds;
+  if (rig.cards.email.peek()) kinds.emplace_back("email");
+  if (rig.cards.whatsapp.peek()) kinds.emplace_back("whatsapp");
+  if (rig.cards.reminder.peek()) kinds.emplace_back("reminder");
+  if (rig.cards.dictionary_entry.peek()) kinds.emplace_back("dictionary");
+  if (rig.cards.snippet.peek()) kinds.emplace_back("snippet");
+  return kinds;
+}
+
 const std::vector<BodyExpectation>& body_expectations() {
   static const std::vector<BodyExpectation> expectations = {
       {"set_tz_offset", false, Eq("null"),
@@ -141,7 +161,7 @@ const std::vector<BodyExpectation>& body_expectations() {
       {"copy_to_clipboard", false, Eq("true"), [](CommandRig& rig) { EXPECT_EQ(rig.clipboard.text(), "x"); }},
       {"note_card_closed", false, Eq("null"),
        [](CommandRig& rig) {
-         EXPECT_FALSE(rig.note_card_open.load());
+         EXPECT_FALSE(rig.cards.open.note.load());
          EXPECT_THAT(rig.windows.requests(), ElementsAre("bar not focusable"));
        }},
       {"open_anthropic_usage", false, Eq("null"),
@@ -196,7 +216,9 @@ const std::vector<BodyExpectation>& body_expectations() {
       {"update_dictionary_entry", false, Eq("true")},
       {"get_snippets", false, HasSubstr(R"("expansion":"Best, Ana")")},
       {"add_snippet", false, Eq("null"),
-       [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.records.snippets).entries.at(0).expansion, "x"); }},
+       [](CommandRig& rig) {
+         EXPECT_EQ(record_of(rig.state.records.snippets).entries.at(0).expansion, "x");
+       }},
       {"remove_snippet", false, Eq("null"),
        [](CommandRig& rig) { EXPECT_THAT(record_of(rig.state.records.snippets).entries, IsEmpty()); }},
       {"update_snippet", false, Eq("true")},
@@ -205,6 +227,62 @@ const std::vector<BodyExpectation>& body_expectations() {
       {"remove_contact", false, Eq("null"),
        [](CommandRig& rig) { EXPECT_THAT(record_of(rig.state.records.contacts).entries, IsEmpty()); }},
       {"update_contact", false, Eq("true")},
+      // "x" is no address: the card stays for the user to mend.
+      {"confirm_pending_email", false, Eq("false"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.shell.opened(), IsEmpty());
+         EXPECT_THAT(pending_card_kinds(rig),
+                     ElementsAre("email", "whatsapp", "reminder", "dictionary", "snippet"));
+       },
+       put_every_card},
+      {"discard_pending_email", false, Eq("true"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(pending_card_kinds(rig), ElementsAre("whatsapp", "reminder", "dictionary", "snippet"));
+       },
+       put_every_card},
+      {"confirm_pending_whatsapp", true, Eq(R"("no phone number")"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.shell.opened(), IsEmpty());
+         EXPECT_THAT(pending_card_kinds(rig),
+                     ElementsAre("email", "whatsapp", "reminder", "dictionary", "snippet"));
+       },
+       put_every_card},
+      {"discard_pending_whatsapp", false, Eq("true"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(pending_card_kinds(rig), ElementsAre("email", "reminder", "dictionary", "snippet"));
+       },
+       put_every_card},
+      {"confirm_pending_reminder", false, Eq("true"),
+       [](CommandRig& rig) {
+         EXPECT_EQ(record_of(rig.state.records.tasks).items.back().text, "x");
+         EXPECT_THAT(pending_card_kinds(rig), ElementsAre("email", "whatsapp", "dictionary", "snippet"));
+       },
+       put_every_card},
+      {"discard_pending_reminder", false, Eq("true"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(pending_card_kinds(rig), ElementsAre("email", "whatsapp", "dictionary", "snippet"));
+       },
+       put_every_card},
+      {"confirm_pending_dictionary_entry", false, Eq("true"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(pending_card_kinds(rig), ElementsAre("email", "whatsapp", "reminder", "snippet"));
+       },
+       put_every_card},
+      {"discard_pending_dictionary_entry", false, Eq("true"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(pending_card_kinds(rig), ElementsAre("email", "whatsapp", "reminder", "snippet"));
+       },
+       put_every_card},
+      {"confirm_pending_snippet", false, Eq("true"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(pending_card_kinds(rig), ElementsAre("email", "whatsapp", "reminder", "dictionary"));
+       },
+       put_every_card},
+      {"discard_pending_snippet", false, Eq("true"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(pending_card_kinds(rig), ElementsAre("email", "whatsapp", "reminder", "dictionary"));
+       },
+       put_every_card},
   };
   return expectations;
 }
