@@ -48,16 +48,13 @@ void copy_dictated_text(const VoiceActionServices& services, std::string_view te
   emit_flowbar_result_status(services.windows, in_language(services.spanish, "Copied", "Copiado"), error);
 }
 
-void add_dictated_task(const VoiceActionServices& services, std::string_view text) {
+FlowbarStatusBasic add_task_from_text(const VoiceActionServices& services, std::string_view text) {
   if (create_task(services.tasks, services.clock, text, services.log)) {
-    emit_status_pair(services.windows, in_language(services.spanish, "Added to Tasks", "Añadido a Tareas"),
-                     true);
-  } else {
-    emit_status_pair(
-        services.windows,
-        in_language(services.spanish, "Error: Couldn't add task", "Error: no se pudo añadir la tarea"),
-        false);
+    return {std::string(in_language(services.spanish, "Added to Tasks", "Añadido a Tareas")), true};
   }
+  return {std::string(
+              in_language(services.spanish, "Error: Couldn't add task", "Error: no se pudo añadir la tarea")),
+          false};
 }
 
 }  // namespace nuvra

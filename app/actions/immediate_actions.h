@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/actions/voice_action_services.h"
+#include "core/dictation/flowbar_payloads.h"
 
 namespace nuvra {
 
@@ -25,7 +26,8 @@ void undo_last(const VoiceActionServices& services, bool undo_with_text);
 // Puts the dictated text on the clipboard: "Copied", or the error.
 void copy_dictated_text(const VoiceActionServices& services, std::string_view text);
 
-// Adds the dictated text as a task: "Added to Tasks", or that it could not be added.
-void add_dictated_task(const VoiceActionServices& services, std::string_view text);
+// Adds the text as a task; answers the status to show: "Added to Tasks", or that it could not be added.
+// The spoken command shows it with the bar's full status form, the typed one with the basic form.
+FlowbarStatusBasic add_task_from_text(const VoiceActionServices& services, std::string_view text);
 
 }  // namespace nuvra

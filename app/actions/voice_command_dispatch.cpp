@@ -69,7 +69,8 @@ bool execute_inline_voice_command(const VoiceActionServices& services, const Voi
             return true;
           },
           [&](const voice::AddTask&) {
-            add_dictated_task(services, text);
+            const FlowbarStatusBasic status = add_task_from_text(services, text);
+            emit_status_pair(services.windows, status.text, status.ok);
             return true;
           },
           [&](const voice::AddReminder&) {

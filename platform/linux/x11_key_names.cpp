@@ -14,6 +14,8 @@ struct KeyName {
 };
 
 // The keys that have no letter or digit; the first row of a virtual key is the symbol it is sent as.
+// The keypad's keys with Num Lock off (the last rows) are named as Windows names them, after the
+// arrows, Home, End, the page keys, Insert and Delete: they move the caret or delete.
 constexpr std::array key_names{
     KeyName{0x08, XK_BackSpace},    KeyName{0x09, XK_Tab},         KeyName{0x09, XK_ISO_Left_Tab},
     KeyName{0x0C, XK_Clear},        KeyName{0x0D, XK_Return},      KeyName{0x0D, XK_KP_Enter},
@@ -36,6 +38,10 @@ constexpr std::array key_names{
     KeyName{0xBD, XK_minus},        KeyName{0xBE, XK_period},      KeyName{0xBF, XK_slash},
     KeyName{0xC0, XK_grave},        KeyName{0xDB, XK_bracketleft}, KeyName{0xDC, XK_backslash},
     KeyName{0xDD, XK_bracketright}, KeyName{0xDE, XK_apostrophe},  KeyName{0xE2, XK_less},
+    KeyName{0x24, XK_KP_Home},      KeyName{0x25, XK_KP_Left},     KeyName{0x26, XK_KP_Up},
+    KeyName{0x27, XK_KP_Right},     KeyName{0x28, XK_KP_Down},     KeyName{0x21, XK_KP_Prior},
+    KeyName{0x22, XK_KP_Next},      KeyName{0x23, XK_KP_End},      KeyName{0x0C, XK_KP_Begin},
+    KeyName{0x2D, XK_KP_Insert},    KeyName{0x2E, XK_KP_Delete},
 };
 
 constexpr std::uint32_t first_function_key = 0x70;  // F1 .. F24

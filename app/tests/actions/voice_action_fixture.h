@@ -116,19 +116,10 @@ class VoiceActionHarness {
             .log = log.file()};
   }
 
-  // The bar statuses sent, as "text ok" or "text failed".
-  std::vector<std::string> statuses() const {
-    std::vector<std::string> lines;
-    for (const RecordedEvent& event : windows.events()) {
-      if (event.event_name != "kovi://flowbar/status") continue;
-      EXPECT_EQ(event.window_label, "kovi_bar");
-      const auto payload = nlohmann::json::parse(event.payload_json);
-      EXPECT_FALSE(payload.at("sticky").get<bool>()) << event;
-      lines.push_back(payload.at("text").get<std::string>() +
-                      (payload.at("ok").get<bool>() ? " ok" : " failed"));
-    }
-    return lines;
-  }
+  // The bar statuses sent, as "text ok" or "text failed": in the full form, with "sticky" false.
+  std::vector<std::string> statuses() const { return statuses_in_form(true); }
+  // The same for the basic form, which has no "sticky" key.
+  std::vector<std::string> basic_statuses() const { return statuses_in_form(false); }
 
   // Each batch of keys sent, named like "Ctrl+Z" or "Enter".
   std::vector<std::string> key_batches() const {
@@ -192,6 +183,24 @@ class VoiceActionHarness {
   std::optional<std::string> selection;  // what the focused application has selected
   std::vector<std::string> routed_calls;
   CapturedLog log;
+
+ private:
+  std::vector<std::string> statuses_in_form(bool full) const {
+    std::vector<std::string> lines;
+    for (const RecordedEvent& event : windows.events()) {
+      if (event.event_name != "kovi://flowbar/status") continue;
+      EXPECT_EQ(event.window_label, "kovi_bar");
+      const auto payload = nlohmann::json::parse(event.payload_json);
+      if (full) {
+        EXPECT_FALSE(payload.at("sticky").get<bool>()) << event;
+      } else {
+        EXPECT_FALSE(payload.contains("sticky")) << event;
+      }
+      lines.push_back(payload.at("text").get<std::string>() +
+                      (payload.at("ok").get<bool>() ? " ok" : " failed"));
+    }
+    return lines;
+  }
 };
 
 // The data key installed and the tasks store's status clean around each test.

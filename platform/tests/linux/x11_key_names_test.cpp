@@ -52,6 +52,27 @@ TEST(X11KeyNames, CapitalLettersAndAltGrAreNamedLikeTheirKeys) {
   EXPECT_EQ(virtual_key_for_keysym(XK_KP_Enter), virtual_key::Enter);
 }
 
+// With Num Lock off the keypad's keys move the caret or delete. They carry the names of the arrows,
+// Home, End, the page keys, Insert and Delete, so that the typed commands see the caret move.
+TEST(X11KeyNames, TheKeypadsCaretKeysAreNamedLikeTheirMainKeysWhileTheMainKeysAreStillSent) {
+  struct Case {
+    std::uint32_t keysym;
+    std::uint32_t virtual_key;
+    std::uint32_t sent_as;
+  };
+  const Case cases[] = {
+      {XK_KP_Home, 0x24, XK_Home},     {XK_KP_Left, 0x25, XK_Left},     {XK_KP_Up, 0x26, XK_Up},
+      {XK_KP_Right, 0x27, XK_Right},   {XK_KP_Down, 0x28, XK_Down},     {XK_KP_Prior, 0x21, XK_Prior},
+      {XK_KP_Next, 0x22, XK_Next},     {XK_KP_End, 0x23, XK_End},       {XK_KP_Begin, 0x0C, XK_Clear},
+      {XK_KP_Insert, 0x2D, XK_Insert}, {XK_KP_Delete, 0x2E, XK_Delete},
+  };
+  for (const auto& test_case : cases) {
+    SCOPED_TRACE(test_case.keysym);
+    EXPECT_EQ(virtual_key_for_keysym(test_case.keysym), test_case.virtual_key);
+    EXPECT_EQ(keysym_for_virtual_key(test_case.virtual_key), test_case.sent_as);
+  }
+}
+
 TEST(X11KeyNames, KeysWithoutACounterpartGiveZero) {
   EXPECT_EQ(virtual_key_for_keysym(XK_Cyrillic_a), 0u);
   EXPECT_EQ(virtual_key_for_keysym(XK_dead_acute), 0u);
