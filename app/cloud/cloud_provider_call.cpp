@@ -64,7 +64,7 @@ std::expected<CloudReply, CloudError> complete_cloud_call(const CloudProviderSha
   // The transport reads a zero time-out as none at all; a request must still end within its own.
   post.timeout = std::max(post.timeout, std::chrono::milliseconds(1));
 
-  auto response = https_post(post, options);
+  auto response = https_post(post, options, cloud_answer_max_bytes);
   if (!response) {
     const CloudError error{response.error().kind == HttpFailureKind::Timeout ? CloudErrorKind::Timeout
                                                                              : CloudErrorKind::Network};

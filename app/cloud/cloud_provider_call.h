@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <nlohmann/json.hpp>
@@ -24,6 +25,10 @@ using CloudStatusTable = CloudError (*)(std::uint16_t status, std::string_view b
 // Reads a successful answer that parsed as JSON (not necessarily an object).
 using CloudAnswerReader = std::expected<CloudReply, CloudError> (*)(const nlohmann::json& answer);
 
+// The most of a provider's answer that is read. A longer one (a broken or hostile endpoint) is not
+// held in memory: it ends the transfer and counts as an answer that is not JSON.
+inline constexpr std::size_t cloud_answer_max_bytes = 16 * 1024 * 1024;
+
 // What is a provider's own in that shape.
 struct CloudProviderShape {
   std::string_view provider_id;  // names the provider in log lines
@@ -47,7 +52,8 @@ struct CloudProviderShape {
 //   - a status of 400 and above: the provider's table, with the status line
 //     "[kovi] {id} request failed: http {status} -> {code} · {redacted body}";
 //   - any lower status: the body parsed as JSON and read by the provider; a body that is not JSON,
-//     or whose transfer broke off, gives provider_error without status and the parse line
+//     whose transfer broke off or that runs past cloud_answer_max_bytes gives provider_error without
+//     status and the parse line
 //     "[kovi] {id} response was not valid JSON: {redacted error}" (redacted and cut as a body is).
 // Every log line goes to standard error and has the API key, wherever it shows, replaced by "<key>".
 [[nodiscard]] std::expected<CloudReply, CloudError> complete_cloud_call(const CloudProviderShape& provider,

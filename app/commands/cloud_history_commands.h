@@ -14,6 +14,20 @@ namespace nuvra {
 // save, so that no other change comes in between; a failed save leaves the answer as it is and shows
 // as the store's notice. While the store's handle is not filled both answer false.
 
+// "limit": up to that many answers, the last recorded first, as the file holds them; [] while the
+// handle is not filled.
+[[nodiscard]] std::expected<std::string, JsonError> get_cloud_history_command(
+    StoreHandle<CloudHistoryStore>& cloud_history, const JsonNode& arguments);
+
+// Removes every answer and saves; the lifetime and monthly counts stay. Null, also while the handle is
+// not filled.
+std::string clear_cloud_history_command(StoreHandle<CloudHistoryStore>& cloud_history);
+
+// "id", "tag" (or null): the answer's tag, trimmed of white space; null or nothing left removes it.
+// False when no answer has the id, and nothing is written then.
+[[nodiscard]] std::expected<std::string, JsonError> set_cloud_history_tag_command(
+    StoreHandle<CloudHistoryStore>& cloud_history, const JsonNode& arguments);
+
 // "id", "text": the answer's text becomes `text` trimmed of white space; false when no answer has the
 // id or nothing is left after trimming, and nothing changes then.
 [[nodiscard]] std::expected<std::string, JsonError> set_cloud_history_text_command(

@@ -98,7 +98,10 @@ void UiCommandDispatcher::run(std::size_t index, CommandCall& call) {
   if (!result) {
     call.reply(rejection(body_argument_error_text(command, result.error())));
   } else if (!*result) {
-    call.reply(rejection(result->error().text));
+    // The key commands refuse with a cloud error's JSON object, which their bodies wrote.
+    call.reply(command.rejects == CommandRejects::CloudError
+                   ? CommandReply{true, std::move(result->error().text)}
+                   : rejection(result->error().text));
   } else {
     call.reply(CommandReply{false, std::move(**result)});
   }

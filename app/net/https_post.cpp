@@ -1,6 +1,8 @@
 #include "app/net/https_post.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/net/curl_client.h"
@@ -19,15 +21,30 @@ bool is_safe_header_text(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-std::size_t append_to_string(char* data, std::size_t size, std::size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
+// Where the body goes, and how much of it may come.
+struct BodySink {
+  std::string& body;
+  std::optional<std::size_t> limit;
+  bool over_limit = false;
+};
+
+// Answering fewer bytes than were handed over makes libcurl end the transfer with a write error.
+std::size_t append_to_body(char* data, std::size_t size, std::size_t count, void* target) {
+  auto& sink = *static_cast<BodySink*>(target);
+  const std::size_t received = size * count;
+  if (sink.limit && received > *sink.limit - sink.body.size()) {
+    sink.over_limit = true;
+    return 0;
+  }
+  sink.body.append(data, received);
+  return received;
 }
 
 }  // namespace
 
 std::expected<HttpResponse, HttpFailure> https_post(const HttpPostRequest& request,
-                                                    const HttpClientOptions& options) {
+                                                    const HttpClientOptions& options,
+                                                    std::optional<std::size_t> max_body_bytes) {
   const bool https = starts_with_scheme(request.url, "https");
   const bool plain_http = options.allow_plain_http && starts_with_scheme(request.url, "http");
   if (!https && !plain_http) {
@@ -64,8 +81,9 @@ std::expected<HttpResponse, HttpFailure> https_post(const HttpPostRequest& reque
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append_to_string);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+  BodySink body{response.body, max_body_bytes};
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, append_to_body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
 
   const CURLcode result = curl_easy_perform(curl);
   long status = 0;
@@ -76,7 +94,11 @@ std::expected<HttpResponse, HttpFailure> https_post(const HttpPostRequest& reque
     return std::unexpected(HttpFailure{kind, transport_error_text(result, *client)});
   }
   response.status = static_cast<std::uint16_t>(status);
-  if (result != CURLE_OK) response.body_error = transport_error_text(result, *client);
+  if (body.over_limit) {
+    response.body_error = "the answer is longer than " + std::to_string(*max_body_bytes) + " bytes";
+  } else if (result != CURLE_OK) {
+    response.body_error = transport_error_text(result, *client);
+  }
   return response;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -53,7 +54,11 @@ struct HttpClientOptions {
   bool allow_plain_http = false;
 };
 
-[[nodiscard]] std::expected<HttpResponse, HttpFailure> https_post(const HttpPostRequest& request,
-                                                                  const HttpClientOptions& options = {});
+// `max_body_bytes`: the most of the answer's body that is read. A longer body stops the transfer
+// there, and comes back cut off (HttpResponse::body_error) holding no more than that. None: the whole
+// body, whatever its size.
+[[nodiscard]] std::expected<HttpResponse, HttpFailure> https_post(
+    const HttpPostRequest& request, const HttpClientOptions& options = {},
+    std::optional<std::size_t> max_body_bytes = std::nullopt);
 
 }  // namespace nuvra

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "core/crypto/bytes.h"
 
 namespace nuvra {
 
@@ -10,5 +13,9 @@ enum class ImageFormat : std::uint8_t { Png, Jpeg, Gif, WebP };
 
 // "image/png", "image/jpeg", "image/gif" or "image/webp".
 std::string_view image_mime_type(ImageFormat format);
+
+// The image kind of a file's first bytes: PNG's eight-byte signature, JPEG's FF D8 FF, "GIF87a" or
+// "GIF89a", or "RIFF" with "WEBP" at offset 8; none for anything else.
+std::optional<ImageFormat> sniff_image_format(ByteView first_bytes);
 
 }  // namespace nuvra

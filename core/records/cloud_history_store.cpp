@@ -48,23 +48,25 @@ std::vector<CloudHistoryItem>::iterator find_item(CloudHistoryStore& store, std:
 
 CloudHistoryStore default_cloud_history_store() { return {}; }
 
+nlohmann::ordered_json cloud_history_item_json(const CloudHistoryItem& item) {
+  Json json = Json::object();
+  json["id"] = item.id;
+  json["ts_unix"] = item.ts_unix;
+  json["provider"] = json_enum_name(cloud_provider_json_names, item.provider);
+  json["instruction"] = item.instruction;
+  json["text"] = item.text;
+  json["model"] = item.model;
+  json["input_tokens"] = item.input_tokens;
+  json["output_tokens"] = item.output_tokens;
+  json["truncated"] = item.truncated;
+  json["app"] = json_or_null(item.app);
+  json["tag"] = json_or_null(item.tag);
+  return json;
+}
+
 std::expected<std::string, JsonError> serialize_cloud_history_store(const CloudHistoryStore& store) {
   Json items = Json::array();
-  for (const CloudHistoryItem& item : store.items) {
-    Json json = Json::object();
-    json["id"] = item.id;
-    json["ts_unix"] = item.ts_unix;
-    json["provider"] = json_enum_name(cloud_provider_json_names, item.provider);
-    json["instruction"] = item.instruction;
-    json["text"] = item.text;
-    json["model"] = item.model;
-    json["input_tokens"] = item.input_tokens;
-    json["output_tokens"] = item.output_tokens;
-    json["truncated"] = item.truncated;
-    json["app"] = json_or_null(item.app);
-    json["tag"] = json_or_null(item.tag);
-    items.push_back(std::move(json));
-  }
+  for (const CloudHistoryItem& item : store.items) items.push_back(cloud_history_item_json(item));
   Json json = Json::object();
   json["items"] = std::move(items);
   json["lifetime_actions"] = store.lifetime_actions;

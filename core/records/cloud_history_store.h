@@ -4,6 +4,7 @@
 #include <expected>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,9 @@ struct CloudHistoryStore {
 };
 
 CloudHistoryStore default_cloud_history_store();
+// One item as the file and the pages hold it: every key in declaration order, an absent app or tag as
+// null.
+nlohmann::ordered_json cloud_history_item_json(const CloudHistoryItem& item);
 // Every key is written, the months in ascending order; an absent app or tag as null.
 [[nodiscard]] std::expected<std::string, JsonError> serialize_cloud_history_store(
     const CloudHistoryStore& store);
