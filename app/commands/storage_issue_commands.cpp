@@ -10,6 +10,7 @@
 
 #include "app/commands/json_answers.h"
 #include "app/program/data_key_decision.h"
+#include "core/documents/recording_persistence.h"
 #include "core/records/settings_store.h"
 #include "core/storage/file_names.h"
 #include "core/storage/store_inventory.h"
@@ -44,13 +45,7 @@ RetryRow write_again(StoreHandle<Record>& handle) {
 
 // The recordings store words every failed save alike; only a handle never filled says so.
 RetryRow write_recordings_again(StoreHandle<RecordingStore>& handle) {
-  return {handle.store().name, [&handle]() -> std::expected<void, std::string> {
-            auto saved = handle.persist();
-            if (saved) return {};
-            if (saved.error().kind == StoreError::NotInitialized)
-              return std::unexpected(std::move(saved.error().text));
-            return std::unexpected(std::string("recordings save failed"));
-          }};
+  return {handle.store().name, [&handle] { return persist_recordings_store(handle); }};
 }
 
 std::vector<RetryRow> retry_table(const ResettableStores& stores, const StoreSaver& save_settings) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/documents/recording_files.h"
+#include "core/documents/recording_persistence.h"
 #include "core/storage/file_names.h"
 #include "core/stores/store_status.h"
 #include "platform/periodic_loop.h"
@@ -22,7 +23,7 @@ std::vector<RecordingItem> take_out_expired(StoreHandle<RecordingStore>& recordi
   std::vector<RecordingItem> expired =
       prune_expired_recordings(access->record(), clock.unix_seconds(), period);
   if (expired.empty()) return {};
-  if (!access->save()) {
+  if (!save_recordings_file(*access)) {
     for (RecordingItem& item : expired) push_recording_item(access->record(), std::move(item));
     clear_write_failure_notices(recordings_store.name);
     add_store_notice(recordings_store.name, "couldn't persist expiry — deletion deferred to next sweep");
