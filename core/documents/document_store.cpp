@@ -23,6 +23,17 @@ using Json = nlohmann::ordered_json;
 
 DocumentStore default_document_store() { return {}; }
 
+nlohmann::ordered_json document_entry_json(const DocumentEntry& entry) {
+  Json json = Json::object();
+  json["id"] = entry.id;
+  json["name"] = entry.name;
+  json["file_name"] = entry.file_name;
+  json["kind"] = std::string(json_enum_name(document_kind_json_names, entry.kind));
+  json["added_ts"] = entry.added_ts;
+  json["storage_format"] = std::string(json_enum_name(storage_format_json_names, entry.storage_format));
+  return json;
+}
+
 std::expected<DocumentEntry, JsonError> deserialize_document_entry(const JsonNode& node) {
   JsonRecordReader fields(node);
   DocumentEntry entry;
@@ -42,16 +53,7 @@ std::expected<DocumentKind, JsonError> deserialize_document_kind(const JsonNode&
 
 std::expected<std::string, JsonError> serialize_documents_store(const DocumentStore& store) {
   Json items = Json::array();
-  for (const DocumentEntry& entry : store.items) {
-    Json json = Json::object();
-    json["id"] = entry.id;
-    json["name"] = entry.name;
-    json["file_name"] = entry.file_name;
-    json["kind"] = std::string(json_enum_name(document_kind_json_names, entry.kind));
-    json["added_ts"] = entry.added_ts;
-    json["storage_format"] = std::string(json_enum_name(storage_format_json_names, entry.storage_format));
-    items.push_back(std::move(json));
-  }
+  for (const DocumentEntry& entry : store.items) items.push_back(document_entry_json(entry));
   Json json = Json::object();
   json["items"] = std::move(items);
   json["lifetime_opened"] = store.lifetime_opened;

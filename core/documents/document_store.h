@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/json/json_enum.h"
 #include "core/json/json_error.h"
 #include "core/json/json_node.h"
@@ -46,6 +48,9 @@ struct DocumentStore {
 };
 
 DocumentStore default_document_store();
+// One entry as the store and the pages write it: "id", "name", "file_name", "kind", "added_ts",
+// "storage_format".
+nlohmann::ordered_json document_entry_json(const DocumentEntry& entry);
 // Every key is written, storage_format included.
 [[nodiscard]] std::expected<std::string, JsonError> serialize_documents_store(const DocumentStore& store);
 // The store's three keys are optional; an entry needs every key but "storage_format", which defaults

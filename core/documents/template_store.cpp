@@ -41,24 +41,26 @@ using Json = nlohmann::ordered_json;
 
 TemplateStore default_template_store() { return {}; }
 
+nlohmann::ordered_json template_entry_json(const TemplateEntry& entry) {
+  Json rows = Json::array();
+  for (const TemplateValues& row : entry.last_bulk_rows) rows.push_back(Json(row));
+  Json json = Json::object();
+  json["id"] = entry.id;
+  json["name"] = entry.name;
+  json["file_name"] = entry.file_name;
+  json["original_file_name"] = entry.original_file_name;
+  json["kind"] = std::string(json_enum_name(template_kind_json_names, entry.kind));
+  json["variables"] = Json(entry.variables);
+  json["added_ts"] = entry.added_ts;
+  json["last_values"] = Json(entry.last_values);
+  json["last_bulk_rows"] = std::move(rows);
+  json["storage_format"] = std::string(json_enum_name(storage_format_json_names, entry.storage_format));
+  return json;
+}
+
 std::expected<std::string, JsonError> serialize_templates_store(const TemplateStore& store) {
   Json items = Json::array();
-  for (const TemplateEntry& entry : store.items) {
-    Json rows = Json::array();
-    for (const TemplateValues& row : entry.last_bulk_rows) rows.push_back(Json(row));
-    Json json = Json::object();
-    json["id"] = entry.id;
-    json["name"] = entry.name;
-    json["file_name"] = entry.file_name;
-    json["original_file_name"] = entry.original_file_name;
-    json["kind"] = std::string(json_enum_name(template_kind_json_names, entry.kind));
-    json["variables"] = Json(entry.variables);
-    json["added_ts"] = entry.added_ts;
-    json["last_values"] = Json(entry.last_values);
-    json["last_bulk_rows"] = std::move(rows);
-    json["storage_format"] = std::string(json_enum_name(storage_format_json_names, entry.storage_format));
-    items.push_back(std::move(json));
-  }
+  for (const TemplateEntry& entry : store.items) items.push_back(template_entry_json(entry));
   Json json = Json::object();
   json["items"] = std::move(items);
   json["lifetime_generated"] = store.lifetime_generated;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/json/json_enum.h"
 #include "core/json/json_error.h"
 #include "core/storage/file_names.h"
@@ -58,6 +60,9 @@ struct TemplateStore {
 };
 
 TemplateStore default_template_store();
+// One entry as the store and the pages write it: "id", "name", "file_name", "original_file_name",
+// "kind", "variables", "added_ts", "last_values", "last_bulk_rows", "storage_format".
+nlohmann::ordered_json template_entry_json(const TemplateEntry& entry);
 // Every key is written; the values' maps as objects.
 [[nodiscard]] std::expected<std::string, JsonError> serialize_templates_store(const TemplateStore& store);
 // The store's three keys are optional. An entry needs every key but "last_values", "last_bulk_rows"

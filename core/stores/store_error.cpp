@@ -14,7 +14,9 @@ StoreError StoreError::locked(std::string_view name) {
 
 StoreError StoreError::no_key() { return {NoKey, "no encryption key available"}; }
 
-StoreError StoreError::write_failed(const WriteError& error) { return {WriteFailed, error.text()}; }
+StoreError StoreError::write_failed(const WriteError& error) {
+  return {WriteFailed, error.text(), classify_write_error(error)};
+}
 
 StoreError StoreError::unserializable(const JsonError& error) {
   return {Unserializable, json_error_text(error)};

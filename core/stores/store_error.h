@@ -23,6 +23,8 @@ struct StoreError {
 
   Kind kind;
   std::string text;
+  // For WriteFailed, the class of the file-system error; Other for every other kind.
+  WriteFailureClass write_failure = WriteFailureClass::Other;
 
   static StoreError not_initialized(std::string_view store_name);
   static StoreError locked(std::string_view name);

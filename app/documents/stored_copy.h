@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/crypto/bytes.h"
+#include "core/documents/file_failure_kind.h"
+#include "core/storage/file_operations.h"
+
+namespace nuvra {
+
+// The steps that importing a document and a template share: naming the picked file, reading it, and
+// keeping its encrypted copy in the store's folder of the data folder.
+
+// The picked file's name without its last extension ("Offer Letter" of "Offer Letter.DOCX"), or
+// `fallback` when that is not UTF-8.
+std::string picked_file_display_name(const std::filesystem::path& picked, std::string_view fallback);
+// The text after the last dot of the picked file's name; none when it has none (".bashrc" has none)
+// or it is not UTF-8.
+std::optional<std::string> picked_file_extension(const std::filesystem::path& picked);
+
+// "{id}.{extension in ASCII lower case}": the name of a new stored copy in the store's folder.
+std::string stored_copy_file_name(std::uint64_t id, std::string_view extension);
+
+// The store's folder and its missing parents, owner-only. A failure is the kind of its class.
+[[nodiscard]] std::expected<void, FileFailureKind> create_stored_files_folder(
+    const std::filesystem::path& folder, FileOperations& files = system_file_operations());
+
+// The copy sealed under its identity and written atomically (save_raw_file). A failure leaves no
+// notice for the identity, since the caller is told directly, and is the kind of its class: a locked
+// identity, a missing data key or a sealing failure are Unknown.
+[[nodiscard]] std::expected<void, FileFailureKind> save_stored_copy(
+    const std::filesystem::path& file, std::string_view identity, ByteView content,
+    FileOperations& files = system_file_operations());
+
+}  // namespace nuvra
