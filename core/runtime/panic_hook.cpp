@@ -38,6 +38,20 @@ void run_panic_hook(const PanicInfo& info) {
   }
 }
 
+bool run_installed_panic_hook(const PanicInfo& info) {
+  PanicHook hook;
+  {
+    std::lock_guard lock(hook_mutex);
+    hook = installed_hook;
+  }
+  if (!hook) return false;
+  try {
+    hook(info);
+  } catch (...) {
+  }
+  return true;
+}
+
 void default_panic_hook(const PanicInfo& info) {
   if (info.message) {
     // An exception's text may quote what it failed on (a path, a key, a dictated text): it is logged

@@ -13,6 +13,9 @@ struct PanicInfo {
   std::string thread_name;
   // The exception's text (what() of a std::exception); none for any other thrown value.
   std::optional<std::string> message;
+  // The hook runs where the failure arose, its stack still whole (fatal), not after an exception
+  // unwound it.
+  bool in_place = false;
 };
 
 using PanicHook = std::function<void(const PanicInfo&)>;
@@ -25,6 +28,9 @@ void set_panic_hook(PanicHook hook);
 // must guard what it shares. An exception escaping the hook itself is swallowed: nothing is left to
 // report it to.
 void run_panic_hook(const PanicInfo& info);
+
+// Runs the installed hook only; false when none is installed. fatal's way to a crash report.
+bool run_installed_panic_hook(const PanicInfo& info);
 
 // Writes "[kovi] panic: " and a description of the panic as one line on the standard error stream,
 // with the message redacted as reports have it (report_redaction.h).

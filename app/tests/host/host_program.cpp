@@ -1,0 +1,75 @@
+#include "app/tests/host/host_program.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+#include "app/commands/page_calls.h"
+#include "app/program/startup_routine.h"
+#include "core/storage/data_folder.h"
+#include "platform/process_launcher.h"
+
+namespace nuvra::test {
+
+HostProgram::HostProgram(EventSink& events)
+    : state_(ProgramPlatform{clock_, credentials_, autostart_, processes_, app_, own_executable_path(),
+                             user_data_dir}) {
+  app_.publish(events);
+  StartupServices services;
+  if (const char* language = std::getenv("NUVRA_LANGUAGE_OVERRIDE")) services.language_override = language;
+  run_startup(state_, services);
+  // Every model counts as being downloaded already: no command starts a download from here.
+  for (const ModelKind kind : {ModelKind::AsrBase, ModelKind::AsrSmall, ModelKind::CleanupHalf}) {
+    (void)state_.downloader.claim_model_download(kind, false);
+  }
+
+  card_services_.emplace(CardServices{
+      .cards = cards_,
+      .bar = {.set_focusable = [this](bool focusable) { windows_.set_bar_focusable(focusable); },
+              .focus = [this] { windows_.set_bar_focusable(true); }},
+      .windows = app_,
+      .shell = shell_,
+      .keyboard = keyboard_,
+      .clock = clock_,
+      .records = state_.records,
+      .documents = state_.documents,
+      .hooks = state_.hooks,
+      .settings_snapshot = [this] { return state_.live_settings.settings_snapshot(); },
+      .recording_state = {},
+      .spanish = state_.running_language == Language::Spanish,
+  });
+  long_recordings_.emplace(LongRecordingServices{
+      .store = state_.recordings,
+      .control = state_.recording_control,
+      .hooks = state_.hooks,
+      .microphone = {.input = recording_microphone_,
+                     .clock = std::make_shared<SystemClock>(),
+                     .events = nullptr},
+      .speech = hook_speech_decoders(state_.hooks),
+      .clock = clock_,
+  });
+  dispatcher_.emplace(state_, UiCommandServices{
+                                  .keyboard = keyboard_,
+                                  .shell = shell_,
+                                  .microphone = microphone_,
+                                  .windows = windows_,
+                                  .restart = ProgramRestart{.launcher = processes_,
+                                                            .executable_path = own_executable_path,
+                                                            .environment = process_environment,
+                                                            .exit_program = [] {}},
+                                  .tasks = tasks_,
+                                  .cards = *card_services_,
+                                  .ui_tz_offset_minutes = state_.ui_tz_offset_minutes,
+                                  .usage_insights_upload = {},
+                                  .clear_quick_entry_attachment = {},
+                                  .long_recordings = *long_recordings_,
+                                  .file_dialogs = file_dialogs_,
+                              });
+}
+
+void HostProgram::dispatch(PageCall call, PageCallReply reply) {
+  const std::lock_guard lock(dispatching_);
+  dispatch_page_call(*dispatcher_, std::move(call), std::move(reply));
+}
+
+}  // namespace nuvra::test

@@ -1,0 +1,640 @@
+// The desktop program in the test session: its set-up hook over a temporary data folder with the real
+// services, its two windows and their pages, the page bridge both ways, the crash hook on a thread of
+// its own, and the tray's quit entry driven over D-Bus as a StatusNotifier host would.
+#include <cairo.h>
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/diagnostics/diagnostic_report.h"
+#include "app/main/desktop_program.h"
+#include "app/main/throw_trace.h"
+#include "app/page_assets/page_assets.h"
+#include "core/runtime/fatal.h"
+#include "core/runtime/report_fingerprint.h"
+#include "core/runtime/thread_spawn.h"
+#include "core/tests/support/temporary_folder.h"
+#include "platform/linux/webkit_windows.h"
+#include "platform/tests/linux/gtk_test_loop.h"
+// Last: Xlib's macros (None, Status, True...) would change what the headers above mean.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace nuvra {
+namespace {
+
+using namespace std::chrono_literals;
+using test::TemporaryFolder;
+
+// A data folder of the program's own under `local_app_data`, with empty files in place of the
+// catalogue's models, so that the launch downloads nothing; the speech model then fails its check.
+void prepare_local_app_data(const std::filesystem::path& local_app_data) {
+  const std::filesystem::path models = local_app_data / "com.nuvra.nuvra" / "models";
+  std::filesystem::create_directories(models);
+  for (const char* name : {"ggml-base.bin", "ggml-small.bin", "qwen3-0.6b-instruct-q4_k_m.gguf"}) {
+    std::ofstream(models / name).flush();
+  }
+}
+
+WebKitWebView* web_view_titled(std::string_view title) {
+  WebKitWebView* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item != nullptr; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    const char* window_title = gtk_window_get_title(window);
+    if (window_title != nullptr && title == window_title) {
+      found = WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(window)));
+    }
+  }
+  g_list_free(windows);
+  return found;
+}
+
+struct ScriptResult {
+  bool done = false;
+  std::string value;
+  std::string error;
+};
+
+// Runs `body` as an async function in the page's own world and waits for its promise.
+ScriptResult run_page_script(WebKitWebView* view, const char* body) {
+  ScriptResult result;
+  webkit_web_view_call_async_javascript_function(
+      view, body, -1, nullptr, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* answer, gpointer data) {
+        auto* result = static_cast<ScriptResult*>(data);
+        GError* error = nullptr;
+        JSCValue* value =
+            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), answer, &error);
+        if (value != nullptr) {
+          g_autofree char* text = jsc_value_to_string(value);
+          result->value = text;
+          g_object_unref(value);
+        } else {
+          result->error = error->message;
+          g_error_free(error);
+        }
+        result->done = true;
+      },
+      &result);
+  if (!test::pump_until([&] { return result.done; }, 20s)) result.error = "no answer within 20 s";
+  return result;
+}
+
+// The web view's visible area as WebKit paints it, with its transparency, into a PNG file.
+bool snapshot_to_png(WebKitWebView* view, const std::filesystem::path& file) {
+  struct Shot {
+    bool done = false;
+    cairo_surface_t* surface = nullptr;
+  } shot;
+  webkit_web_view_get_snapshot(
+      view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_TRANSPARENT_BACKGROUND, nullptr,
+      [](GObject* source, GAsyncResult* answer, gpointer data) {
+        auto* shot = static_cast<Shot*>(data);
+        shot->surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), answer, nullptr);
+        shot->done = true;
+      },
+      &shot);
+  if (!test::pump_until([&] { return shot.done; }, 20s) || shot.surface == nullptr) return false;
+  const bool written = cairo_surface_write_to_png(shot.surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(shot.surface);
+  return written;
+}
+
+// Screenshots go to NUVRA_SCREENSHOT_DIR when set, for a person to look at, else to the test's folder.
+std::filesystem::path screenshot_folder(const std::filesystem::path& fallback) {
+  const char* folder = std::getenv("NUVRA_SCREENSHOT_DIR");
+  return folder != nullptr && *folder != '\0' ? std::filesystem::path(folder) : fallback;
+}
+
+std::vector<std::filesystem::path> pending_reports(const std::filesystem::path& local_app_data) {
+  std::vector<std::filesystem::path> reports;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           local_app_data / "com.nuvra.nuvra" / "diagnostics" / "pending", error)) {
+    reports.push_back(entry.path());
+  }
+  return reports;
+}
+
+// A thread of the program's own that throws: the crash hook writes its line and a report with the
+// throw's own place, and the process ends with 101. The program is set up in the child alone.
+TEST(SessionDesktopProgramCrash, AThreadThatThrowsLeavesAReportAndEndsWith101) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  TemporaryFolder folder;
+  prepare_local_app_data(folder.path());
+  EXPECT_EXIT(
+      {
+        ::setenv("LOCALAPPDATA", folder.path().c_str(), 1);
+        install_crash_hook();
+        if (!gtk_init_check(nullptr, nullptr)) std::_Exit(2);
+        auto program = DesktopProgram::set_up();
+        if (!program) std::_Exit(3);
+        spawn_detached_thread("crash test", [] { throw std::runtime_error("the test's own failure"); });
+        for (;;) gtk_main_iteration_do(TRUE);
+      },
+      ::testing::ExitedWithCode(crash_exit_status), R"(\[kovi\] panic: thread 'crash test' panicked)");
+
+  const auto reports = pending_reports(folder.path());
+  ASSERT_EQ(reports.size(), 1u);
+  std::ifstream file(reports.front());
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto report = read_diagnostic_report_json(text);
+  ASSERT_TRUE(report) << text;
+  EXPECT_EQ(report->kind, ReportKind::Panic);
+  EXPECT_EQ(report->feature, "unknown");
+  EXPECT_EQ(report->sanitized_message, "the test's own failure");
+  // Taken at the throw: the lambda above, not the thread guard that caught it.
+  ASSERT_TRUE(report->panic_location);
+  EXPECT_TRUE(report->panic_location->starts_with("app/tests/main/session_desktop_program_test.cpp:"))
+      << *report->panic_location;
+  EXPECT_FALSE(report->backtrace_frames.empty());
+  EXPECT_EQ(report->fingerprint.size(), 16u);
+}
+
+std::optional<DiagnosticReport> only_pending_report(const std::filesystem::path& local_app_data) {
+  const auto reports = pending_reports(local_app_data);
+  if (reports.size() != 1) return std::nullopt;
+  std::ifstream file(reports.front());
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  auto report = read_diagnostic_report_json(text);
+  return report ? std::optional<DiagnosticReport>(std::move(*report)) : std::nullopt;
+}
+
+constexpr std::string_view this_file = "app/tests/main/session_desktop_program_test.cpp:";
+
+constexpr int main_thread_throw_line = __LINE__ + 2;
+[[gnu::noinline]] void fail_on_the_main_thread() {
+  throw std::runtime_error("the main thread's own failure");
+}
+
+// Nothing above it catches: as an exception out of a callback of GTK's loop, which reaches main.
+void run_uncaught(void (*body)()) noexcept { body(); }
+
+TEST(SessionDesktopProgramCrash, AnExceptionThatEscapesTheMainThreadLeavesAReportAndEndsWith101) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  TemporaryFolder folder;
+  EXPECT_EXIT(
+      {
+        ::setenv("LOCALAPPDATA", folder.path().c_str(), 1);
+        install_crash_hook();
+        run_uncaught(fail_on_the_main_thread);
+      },
+      ::testing::ExitedWithCode(crash_exit_status), R"(\[kovi\] panic: thread 'main' panicked)");
+
+  const std::optional<DiagnosticReport> report = only_pending_report(folder.path());
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->kind, ReportKind::Panic);
+  EXPECT_EQ(report->sanitized_message, "the main thread's own failure");
+  EXPECT_EQ(report->panic_location, std::string(this_file) + std::to_string(main_thread_throw_line));
+  EXPECT_FALSE(report->backtrace_frames.empty());
+}
+
+constexpr int fatal_line = __LINE__ + 1;
+[[gnu::noinline]] void give_up() { fatal("the test gives up"); }
+
+// fatal's report is a panic too: where fatal was called from, not fatal or the hook that reports it.
+TEST(SessionDesktopProgramCrash, FatalLeavesAReportOfWhereItWasCalledAndEndsWith101) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  TemporaryFolder folder;
+  EXPECT_EXIT(
+      {
+        ::setenv("LOCALAPPDATA", folder.path().c_str(), 1);
+        install_crash_hook();
+        give_up();
+      },
+      ::testing::ExitedWithCode(crash_exit_status), R"(\[kovi\] fatal: the test gives up)");
+
+  const std::optional<DiagnosticReport> report = only_pending_report(folder.path());
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->sanitized_message, "the test gives up");
+  EXPECT_EQ(report->panic_location, std::string(this_file) + std::to_string(fatal_line));
+  ASSERT_FALSE(report->backtrace_frames.empty());
+  EXPECT_EQ(report->backtrace_frames.front(), "nuvra::(anonymous namespace)::give_up()");
+}
+
+constexpr int number_throw_line = __LINE__ + 1;
+[[gnu::noinline]] void throw_a_number() { throw 7; }
+
+// The location is the throw's own line, also where the throw is the last thing its function does and
+// the return address after it already lies beyond the function. Functions of an anonymous namespace
+// keep their whole name, so that the report counts them among the program's own frames.
+TEST(SessionDesktopProgramCrash, TheStackKeptAtAThrowNamesTheThrowsLineAndItsFunction) {
+  prepare_stack_symbols();
+  try {
+    throw_a_number();
+  } catch (int) {
+  }
+  const PanicTrace trace = symbolize_stack(last_throw_addresses());
+  EXPECT_EQ(trace.location, std::string(this_file) + std::to_string(number_throw_line)) << trace.backtrace;
+  const std::vector<std::string> own = filter_backtrace_frames(backtrace_frame_names(trace.backtrace));
+  ASSERT_FALSE(own.empty()) << trace.backtrace;
+  EXPECT_EQ(own.front(), "nuvra::(anonymous namespace)::throw_a_number()") << trace.backtrace;
+}
+
+// A line of a child's output, waiting at most `limit`; none at its end or after the wait.
+std::optional<std::string> read_line(int fd, std::chrono::milliseconds limit) {
+  std::string line;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (char c = 0;;) {
+    pollfd ready{fd, POLLIN, 0};
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) != 1) return std::nullopt;
+    if (::read(fd, &c, 1) != 1) return std::nullopt;
+    if (c == '\n') return line;
+    line += c;
+  }
+}
+
+// A child process with its standard output on a pipe; killed at the end unless it has ended.
+struct Child {
+  Child(std::vector<std::string> argv, std::vector<std::string> environment) {
+    int ends[2];
+    if (::pipe(ends) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    std::vector<char*> args;
+    for (auto& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
+    std::vector<char*> env;
+    for (auto& variable : environment) env.push_back(variable.data());
+    env.push_back(nullptr);
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    output = ends[0];
+  }
+  ~Child() {
+    if (pid > 0 && !status) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (output >= 0) ::close(output);
+  }
+  // The exit status, once it has ended within `limit`.
+  std::optional<int> wait(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!status && std::chrono::steady_clock::now() < deadline) {
+      int raw = 0;
+      if (::waitpid(pid, &raw, WNOHANG) == pid)
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+      std::this_thread::sleep_for(20ms);
+    }
+    return status;
+  }
+  pid_t pid = -1;
+  int output = -1;
+  std::optional<int> status;
+};
+
+GVariant* call_bus(GDBusConnection* bus, const std::string& service, const std::string& path,
+                   const char* interface, const char* method, GVariant* arguments) {
+  return g_dbus_connection_call_sync(bus, service.c_str(), path.c_str(), interface, method, arguments,
+                                     nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+}
+
+// The id of the menu item labelled `label` in a com.canonical.dbusmenu layout, or -1.
+int menu_item_id(GVariant* layout, std::string_view label) {
+  g_autoptr(GVariant) root = g_variant_get_child_value(layout, 1);
+  g_autoptr(GVariant) children = g_variant_get_child_value(root, 2);
+  for (gsize i = 0; i < g_variant_n_children(children); ++i) {
+    g_autoptr(GVariant) boxed = g_variant_get_child_value(children, i);
+    g_autoptr(GVariant) item = g_variant_get_variant(boxed);
+    gint32 id = 0;
+    g_autoptr(GVariant) properties = nullptr;
+    g_variant_get(item, "(i@a{sv}av)", &id, &properties, nullptr);
+    const char* text = nullptr;
+    if (g_variant_lookup(properties, "label", "&s", &text) && text != nullptr && label == text) return id;
+  }
+  return -1;
+}
+
+// The X window of process `pid` titled `title` under `parent` (the window manager reparents them), or
+// none.
+::Window x_window_of(::Display* display, ::Window parent, pid_t pid, std::string_view title) {
+  const ::Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
+  char* name = nullptr;
+  if (XFetchName(display, parent, &name) != 0 && name != nullptr) {
+    const bool titled = title == name;
+    XFree(name);
+    ::Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* value = nullptr;
+    if (titled &&
+        XGetWindowProperty(display, parent, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &left,
+                           &value) == Success &&
+        value != nullptr) {
+      const bool ours = count == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(value)) == pid;
+      XFree(value);
+      if (ours) return parent;
+    }
+  }
+  ::Window root = None;
+  ::Window up = None;
+  ::Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display, parent, &root, &up, &children, &count) == 0) return None;
+  ::Window found = None;
+  for (unsigned int i = 0; i < count && found == None; ++i)
+    found = x_window_of(display, children[i], pid, title);
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+bool x_window_viewable(::Display* display, ::Window window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+// Waits in real time until `done` holds, at most `limit`.
+template <class Condition>
+bool wait_until(Condition done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+// The real program, and a StatusNotifier watcher that hosts its tray icon; the tests choose the
+// menu's entries over D-Bus, as a panel does.
+class SessionDesktopProgramTray : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prepare_local_app_data(folder_.path());
+    watcher_.emplace(std::vector<std::string>{"/usr/bin/python3", NUVRA_FAKE_STATUS_NOTIFIER_WATCHER},
+                     std::vector<std::string>{});
+    ASSERT_EQ(read_line(watcher_->output, 10s), "ready");
+    app_.emplace(
+        std::vector<std::string>{NUVRA_APP},
+        std::vector<std::string>{"LOCALAPPDATA=" + folder_.path().string(), "NUVRA_LANGUAGE_OVERRIDE=en"});
+    const std::optional<std::string> item = read_line(watcher_->output, 30s);
+    ASSERT_TRUE(item) << "the program's tray icon never registered";
+    service_ = item->substr(0, item->find(' '));
+    path_ = item->substr(item->find(' ') + 1);
+
+    bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    ASSERT_NE(bus_, nullptr);
+    g_autoptr(GVariant) menu_property = item_property("Menu");
+    ASSERT_NE(menu_property, nullptr);
+    g_autoptr(GVariant) menu_boxed = g_variant_get_child_value(menu_property, 0);
+    g_autoptr(GVariant) menu_path = g_variant_get_variant(menu_boxed);
+    menu_ = g_variant_get_string(menu_path, nullptr);
+    const char* labels[] = {"label", nullptr};
+    layout_ = call_bus(bus_, service_, menu_, "com.canonical.dbusmenu", "GetLayout",
+                       g_variant_new("(ii^as)", 0, -1, labels));
+    ASSERT_NE(layout_, nullptr);
+  }
+  void TearDown() override {
+    if (layout_ != nullptr) g_variant_unref(layout_);
+    if (bus_ != nullptr) g_object_unref(bus_);
+  }
+
+  GVariant* item_property(const char* name) {
+    return call_bus(bus_, service_, path_, "org.freedesktop.DBus.Properties", "Get",
+                    g_variant_new("(ss)", "org.kde.StatusNotifierItem", name));
+  }
+  // Chooses the menu's entry labelled `label`; false when there is none. The quit entry ends the
+  // program before it answers, so the answer is not waited for.
+  bool choose(std::string_view label) {
+    const int id = menu_item_id(layout_, label);
+    if (id < 0) return false;
+    g_autoptr(GVariant) clicked =
+        call_bus(bus_, service_, menu_, "com.canonical.dbusmenu", "Event",
+                 g_variant_new("(isvu)", id, "clicked", g_variant_new_string(""), 0u));
+    return true;
+  }
+
+  TemporaryFolder folder_;
+  std::optional<Child> watcher_;
+  std::optional<Child> app_;
+  std::string service_;
+  std::string path_;
+  std::string menu_;
+  GDBusConnection* bus_ = nullptr;
+  GVariant* layout_ = nullptr;
+};
+
+// Choosing "Quit Nuvra" ends the program at once with status 0.
+TEST_F(SessionDesktopProgramTray, QuitFromTheTrayMenuEndsTheProgramWithStatusZero) {
+  EXPECT_GE(menu_item_id(layout_, "Open Nuvra"), 0);
+  ASSERT_FALSE(app_->wait(0ms)) << "the program ended before its quit";
+  ASSERT_TRUE(choose("Quit Nuvra"));
+  EXPECT_EQ(app_->wait(10s), quit_exit_status);
+}
+
+// Closing the hub hides it; "Open Nuvra" shows it again. The icon is the default window icon.
+TEST_F(SessionDesktopProgramTray, OpenNuvraShowsTheHiddenHub) {
+  ::Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  ::Window hub = None;
+  ASSERT_TRUE(wait_until(
+      [&] {
+        hub = x_window_of(display, DefaultRootWindow(display), app_->pid, "Nuvra");
+        return hub != None && x_window_viewable(display, hub);
+      },
+      20s))
+      << "the hub never showed";
+
+  // A close request, as the window manager sends it for the close button.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = hub;
+  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, hub, False, NoEventMask, &close);
+  XFlush(display);
+  EXPECT_TRUE(wait_until([&] { return !x_window_viewable(display, hub); }, 10s))
+      << "the close did not hide the hub";
+  EXPECT_FALSE(app_->wait(0ms)) << "the close ended the program";
+
+  ASSERT_TRUE(choose("Open Nuvra"));
+  EXPECT_TRUE(wait_until([&] { return x_window_viewable(display, hub); }, 10s)) << "the hub stayed hidden";
+  XCloseDisplay(display);
+
+  g_autoptr(GVariant) icon_property = item_property("IconName");
+  ASSERT_NE(icon_property, nullptr);
+  g_autoptr(GVariant) icon_boxed = g_variant_get_child_value(icon_property, 0);
+  g_autoptr(GVariant) icon_name = g_variant_get_variant(icon_boxed);
+  const std::filesystem::path icon_file = g_variant_get_string(icon_name, nullptr);
+  GError* error = nullptr;
+  GdkPixbuf* icon = gdk_pixbuf_new_from_file(icon_file.c_str(), &error);
+  ASSERT_NE(icon, nullptr) << icon_file << ": " << (error != nullptr ? error->message : "");
+  EXPECT_EQ(gdk_pixbuf_get_width(icon), 32);
+  EXPECT_EQ(gdk_pixbuf_get_height(icon), 32);
+  EXPECT_TRUE(gdk_pixbuf_get_has_alpha(icon));
+  g_object_unref(icon);
+}
+
+class SessionDesktopProgram : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new TemporaryFolder;
+    prepare_local_app_data(folder_->path());
+    ::setenv("LOCALAPPDATA", folder_->path().c_str(), 1);
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no X display (run under scripts/ci-session)";
+    auto program = DesktopProgram::set_up();
+    ASSERT_TRUE(program) << program.error();
+    program_ = program->release();
+  }
+
+  // The window's page, once its script has built the page.
+  static WebKitWebView* loaded_page(std::string_view title) {
+    WebKitWebView* view = web_view_titled(title);
+    if (view == nullptr) return nullptr;
+    const bool built = test::pump_until(
+        [&] {
+          if (webkit_web_view_is_loading(view)) return false;
+          return run_page_script(view, "return document.getElementById('root').childElementCount > 0;")
+                     .value == "true";
+        },
+        30s);
+    return built ? view : nullptr;
+  }
+
+  static inline TemporaryFolder* folder_ = nullptr;
+  static inline DesktopProgram* program_ = nullptr;
+};
+
+TEST_F(SessionDesktopProgram, ShowsTheBarAndTheHubWithTheirPages) {
+  WebKitWebView* bar = loaded_page("KoviBar");
+  WebKitWebView* hub = loaded_page("Nuvra");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(hub, nullptr);
+  GtkWidget* bar_window = gtk_widget_get_toplevel(GTK_WIDGET(bar));
+  GtkWidget* hub_window = gtk_widget_get_toplevel(GTK_WIDGET(hub));
+  EXPECT_TRUE(gtk_widget_get_mapped(bar_window));
+  EXPECT_TRUE(gtk_widget_get_mapped(hub_window));
+  EXPECT_EQ(std::string(webkit_web_view_get_uri(bar)), "nuvra://localhost/overlay.html");
+  EXPECT_EQ(std::string(webkit_web_view_get_uri(hub)), "nuvra://localhost/index.html");
+
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(GTK_WINDOW(bar_window), &width, &height);
+  EXPECT_EQ(width, 44);
+  EXPECT_EQ(height, 44);
+  EXPECT_FALSE(gtk_window_get_decorated(GTK_WINDOW(bar_window)));
+  EXPECT_FALSE(gtk_window_get_accept_focus(GTK_WINDOW(bar_window)));
+  // On the session's 1280 by 800 screen: 24 pixels from the right, 16 from the bottom.
+  int x = 0;
+  int y = 0;
+  gtk_window_get_position(GTK_WINDOW(bar_window), &x, &y);
+  EXPECT_EQ(x, 1280 - 44 - 24);
+  EXPECT_EQ(y, 800 - 44 - 16);
+  gtk_window_get_size(GTK_WINDOW(hub_window), &width, &height);
+  EXPECT_EQ(width, 920);
+  EXPECT_EQ(height, 617);
+
+  // Neither window sets an icon of its own: both show the program's default one.
+  GList* icons = gtk_window_get_default_icon_list();
+  ASSERT_EQ(g_list_length(icons), 1u);
+  EXPECT_EQ(gdk_pixbuf_get_width(GDK_PIXBUF(icons->data)), 32);
+  EXPECT_EQ(gdk_pixbuf_get_height(GDK_PIXBUF(icons->data)), 32);
+  g_list_free(icons);
+  EXPECT_EQ(gtk_window_get_icon(GTK_WINDOW(hub_window)), nullptr);
+
+  const std::filesystem::path shots = screenshot_folder(folder_->path());
+  EXPECT_TRUE(snapshot_to_png(bar, shots / "kovi_bar.png"));
+  EXPECT_TRUE(snapshot_to_png(hub, shots / "main.png"));
+}
+
+TEST_F(SessionDesktopProgram, AnswersThePageAndSendsItEvents) {
+  WebKitWebView* hub = loaded_page("Nuvra");
+  ASSERT_NE(hub, nullptr);
+  const ScriptResult language =
+      run_page_script(hub, "return await window.__nuvraBridge.invoke('get_language', {});");
+  EXPECT_EQ(language.error, "");
+  EXPECT_EQ(language.value, program_->state().running_language == Language::Spanish ? "spanish" : "english");
+
+  // The command shows the hub and sends it "kovi://hub/open-page"; the page hears it.
+  const ScriptResult opened = run_page_script(hub, R"(
+    const heard = new Promise((resolve) => window.__nuvraBridge.listen('kovi://hub/open-page', resolve));
+    const answer = await window.__nuvraBridge.invoke('open_hub_at_page', { page: 'notes' });
+    const payload = await heard;
+    return JSON.stringify({ answer, payload });)");
+  EXPECT_EQ(opened.error, "");
+  EXPECT_EQ(opened.value, R"({"answer":null,"payload":{"page":"notes"}})");
+
+  // A rejection reaches the page as the core's text.
+  const ScriptResult rejected = run_page_script(hub, R"(
+    try { await window.__nuvraBridge.invoke('open_hub_at_page', {}); return 'answered'; }
+    catch (error) { return String(error); })");
+  EXPECT_NE(rejected.value.find("page"), std::string::npos) << rejected.value;
+}
+
+TEST_F(SessionDesktopProgram, ThePagesReachNothingOutsideTheirScheme) {
+  WebKitWebView* hub = loaded_page("Nuvra");
+  ASSERT_NE(hub, nullptr);
+  // A navigation away is refused: the page stays.
+  webkit_web_view_load_uri(hub, "https://example.com/");
+  test::pump_until([] { return false; }, 500ms);
+  EXPECT_EQ(std::string(webkit_web_view_get_uri(hub)), "nuvra://localhost/index.html");
+  // The policy allows no script from text: eval is refused.
+  const ScriptResult evaluated =
+      run_page_script(hub, "try { return String(eval('1 + 1')); } catch (e) { return e.name; }");
+  EXPECT_EQ(evaluated.value, "EvalError");
+  // A file the table does not hold is not found.
+  const ScriptResult missing = run_page_script(hub,
+                                               "try { const r = await fetch('/assets/none.js'); return "
+                                               "String(r.ok); } catch (e) { return 'failed'; }");
+  EXPECT_NE(missing.value, "true");
+}
+
+// The bar has no close handler of its own: a close that the window manager sends it ends it. The
+// windows then hold no bar, and later requests for it (a new size, the focus, an event) touch nothing.
+TEST(SessionWebKitWindows, ABarThatTheWindowManagerClosedIsGoneForGood) {
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no X display (run under scripts/ci-session)";
+  // The pages' server is one for the process: the program's own.
+  WebKitWindows windows(WebKitWindowsOptions{
+      .serve_file = serve_page_asset, .on_call = {}, .developer_tools = false, .default_icon = std::nullopt});
+  GList* before = gtk_window_list_toplevels();
+  ASSERT_TRUE(windows.create_overlay_bar("overlay.html", {44, 44}, OverlayCorner::BottomRight));
+  GList* after = gtk_window_list_toplevels();
+  GtkWindow* bar = nullptr;
+  for (GList* item = after; item != nullptr; item = item->next) {
+    if (g_list_find(before, item->data) == nullptr) bar = GTK_WINDOW(item->data);
+  }
+  g_list_free(before);
+  g_list_free(after);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(windows.has_overlay_bar());
+
+  // As the window manager's close request, which the bar does not refuse.
+  gtk_window_close(bar);
+  EXPECT_TRUE(test::pump_until([&] { return !windows.has_overlay_bar(); }, 10s));
+  windows.place_overlay_bar({300, 120}, OverlayCorner::TopRight);
+  windows.set_bar_focusable(true);
+  windows.emit("kovi_bar", "kovi://flowbar/state", R"({"state":"idle"})");
+  EXPECT_FALSE(windows.overlay_work_area());
+  test::pump_until([] { return false; }, 200ms);
+}
+
+}  // namespace
+}  // namespace nuvra
