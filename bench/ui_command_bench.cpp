@@ -18,6 +18,7 @@
 #include "app/dictation/own_input_window.h"
 #include "app/dictation/synthetic_keyboard.h"
 #include "app/program/program_state.h"
+#include "app/records/long_recordings.h"
 #include "bench/stats_history.h"
 #include "bench/store_bench_files.h"
 #include "core/json/strict_json.h"
@@ -26,6 +27,7 @@
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_credential_store.h"
+#include "platform/fake/fake_file_dialogs.h"
 #include "platform/fake/fake_process_launcher.h"
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_synthetic_input.h"
@@ -55,6 +57,7 @@ struct DispatchBench {
   test::FakeShell shell;
   test::FakeAudioInput microphone;
   test::FakeWindowShell windows;
+  test::FakeFileDialogs file_dialogs;
   PendingCards cards;
   CardServices card_services{
       .cards = cards,
@@ -71,6 +74,16 @@ struct DispatchBench {
       .spanish = false,
       .log = stderr,
   };
+  LongRecordings long_recordings{LongRecordingServices{
+      .store = state.recordings,
+      .control = state.recording_control,
+      .hooks = state.hooks,
+      .microphone = {.input = std::make_shared<test::FakeAudioInput>(),
+                     .clock = std::make_shared<test::FakeClock>(),
+                     .events = nullptr},
+      .speech = {},
+      .clock = clock,
+  }};
   std::atomic<std::int32_t> ui_tz_offset_minutes{0};
   UiCommandDispatcher dispatcher{
       state, UiCommandServices{
@@ -87,6 +100,9 @@ struct DispatchBench {
                  .ui_tz_offset_minutes = ui_tz_offset_minutes,
                  .usage_insights_upload = {},
                  .clear_quick_entry_attachment = {},
+                 .long_recordings = long_recordings,
+                 .file_dialogs = file_dialogs,
+                 .cloud_providers = cloud_provider_api,
                  .log = stderr,
              }};
 };
@@ -124,10 +140,9 @@ void BM_CopyToClipboard(benchmark::State& state) {
 // No arguments and a constant answer: the dispatcher's own share of a call.
 void BM_Platform(benchmark::State& state) { round_trip(state, "platform", "{}", false); }
 
-// The hub's statistics over 20,000 sessions. Until the statistics summary is built, get_stats answers
-// as an unknown command once its argument is taken, so this measures the argument's way to that answer.
+// The hub's statistics over 20,000 sessions, computed when the hub opens. Goal: under 20 ms on 8 cores.
 void BM_GetStatsOverLongHistory(benchmark::State& state) {
-  round_trip(state, "get_stats", R"({"tzOffsetMinutes":-60})", true);
+  round_trip(state, "get_stats", R"({"tzOffsetMinutes":-60})", false);
 }
 
 BENCHMARK(BM_CopyToClipboard)->Unit(benchmark::kMicrosecond);

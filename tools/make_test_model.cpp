@@ -1,5 +1,5 @@
 // nuvra-make-test-model llama   --out PATH [--shape tiny|half-billion] [--forced-piece PIECE]... [--seed N]
-// nuvra-make-test-model whisper --out PATH [--shape tiny|base|small] [--seed N] [--quiet]
+// nuvra-make-test-model whisper --out PATH [--shape tiny|base|small] [--seed N] [--quiet | --says TEXT]
 // Writes an engine model with random weights: tiny shapes for tests, real shapes for benchmarks.
 #include <charconv>
 #include <cstdio>
@@ -16,12 +16,12 @@ namespace {
 constexpr const char* log_prefix = "[make-test-model] ";
 
 int usage(const std::string& problem) {
-  std::fprintf(
-      stderr,
-      "%s%s\nusage: nuvra-make-test-model llama --out PATH [--shape tiny|half-billion] "
-      "[--forced-piece PIECE]... [--seed N]\n"
-      "       nuvra-make-test-model whisper --out PATH [--shape tiny|base|small] [--seed N] [--quiet]\n",
-      log_prefix, problem.c_str());
+  std::fprintf(stderr,
+               "%s%s\nusage: nuvra-make-test-model llama --out PATH [--shape tiny|half-billion] "
+               "[--forced-piece PIECE]... [--seed N]\n"
+               "       nuvra-make-test-model whisper --out PATH [--shape tiny|base|small] [--seed N] "
+               "[--quiet | --says TEXT]\n",
+               log_prefix, problem.c_str());
   return 2;
 }
 
@@ -47,7 +47,7 @@ std::string parse_flags(int argc, char** argv, Request& request) {
       continue;
     }
     const bool known = flag == "--out" || flag == "--shape" || flag == "--seed" ||
-                       (request.llama && flag == "--forced-piece");
+                       (request.llama && flag == "--forced-piece") || (!request.llama && flag == "--says");
     if (!known) return "unknown argument " + flag;
     if (i + 1 >= argc) return flag + " needs a value";
     const std::string value = argv[++i];
@@ -55,6 +55,9 @@ std::string parse_flags(int argc, char** argv, Request& request) {
       request.out = value;
     } else if (flag == "--forced-piece") {
       request.llama_options.forced_pieces.push_back(value);
+    } else if (flag == "--says") {
+      if (value.empty()) return "--says needs a text";
+      request.whisper_options.spoken_text = value;
     } else if (flag == "--seed") {
       if (!parse_seed(value, request.llama_options.seed)) {
         return "the seed must be a whole number from 0 to 4294967295, not " + value;
@@ -71,6 +74,8 @@ std::string parse_flags(int argc, char** argv, Request& request) {
       return "unknown shape " + value;
     }
   }
+  if (request.whisper_options.quiet && !request.whisper_options.spoken_text.empty())
+    return "--quiet and --says exclude each other";
   return request.out.empty() ? "--out is required" : "";
 }
 

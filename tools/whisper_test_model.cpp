@@ -25,8 +25,10 @@ static_assert(std::endian::native == std::endian::little);
 constexpr std::uint32_t file_magic = 0x67676d6c;  // "ggml"
 constexpr std::int32_t mel_bands = 80;
 constexpr std::int32_t fft_bins = 201;  // 400-sample FFT: 400 / 2 + 1 bins
-// Only the single-byte words are stored; the loader names every other id itself.
-constexpr std::int32_t stored_words = 256;
+// Only the single-byte words are stored, and a speaking model's text after them as one more word;
+// the loader names every other id itself.
+constexpr std::int32_t byte_words = 256;
+constexpr std::int32_t spoken_word_token = byte_words;
 
 // In the order of the file header.
 struct WhisperShape {
@@ -121,7 +123,13 @@ class TensorList {
   std::vector<TensorSpec> specs_;
 };
 
-std::vector<TensorSpec> tensors_of(const WhisperShape& shape, bool quiet) {
+// The logits of a speaking model, the same at every step (see tensors_of): end-of-text beats the
+// word, but the library never lets a decode end on its first token (suppress_blank, on by default and
+// in the program), so greedy decoding answers the word once and then ends.
+constexpr float spoken_word_logit = 6.0f;
+constexpr float spoken_end_logit = 8.0f;
+
+std::vector<TensorSpec> tensors_of(const WhisperShape& shape, const WhisperTestModelOptions& options) {
   TensorList list;
   const std::int32_t audio = shape.audio_width;
   list.add("encoder.positional_embedding", {audio, shape.audio_context}, ElementType::F32, Fill::Random);
@@ -141,14 +149,23 @@ std::vector<TensorSpec> tensors_of(const WhisperShape& shape, bool quiet) {
   for (int layer = 0; layer < shape.text_layers; ++layer) {
     list.block("decoder.blocks." + std::to_string(layer), text, true);
   }
-  if (quiet) {
+  if (options.quiet || !options.spoken_text.empty()) {
     // The output logits are the token embedding times the final layer norm's output. A norm with
     // weight 0 and bias (1, 0, 0, ...) outputs that bias whatever comes in, so each token's logit is
-    // its embedding's first value: end-of-text gets 10, every other token about 0.02.
+    // its embedding's first value, at every step: end-of-text gets 10 in the quiet model, every token
+    // left random about 0.02.
     list.find("decoder.ln.weight").fill = Fill::Zeros;
     list.find("decoder.ln.bias").set_values = {{0, 1.0f}};
-    list.find("decoder.token_embedding.weight").set_values = {
-        {static_cast<std::size_t>(end_of_text_token) * static_cast<std::size_t>(text), 10.0f}};
+    const auto first_value = [text](std::int32_t token) {
+      return static_cast<std::size_t>(token) * static_cast<std::size_t>(text);
+    };
+    auto& logits = list.find("decoder.token_embedding.weight").set_values;
+    if (options.quiet) {
+      logits = {{first_value(end_of_text_token), 10.0f}};
+    } else {
+      logits = {{first_value(spoken_word_token), spoken_word_logit},
+                {first_value(end_of_text_token), spoken_end_logit}};
+    }
   }
   return list.specs();
 }
@@ -198,11 +215,15 @@ class ModelFileWriter {
     put_all(mel_filters());
   }
 
-  void vocabulary() {
-    put(stored_words);
-    for (int byte = 0; byte < stored_words; ++byte) {
+  void vocabulary(const std::string& spoken_text) {
+    put(spoken_text.empty() ? byte_words : byte_words + 1);
+    for (int byte = 0; byte < byte_words; ++byte) {
       put(std::uint32_t{1});
       put(static_cast<char>(byte));
+    }
+    if (!spoken_text.empty()) {
+      put(static_cast<std::uint32_t>(spoken_text.size()));
+      out_.write(spoken_text.data(), static_cast<std::streamsize>(spoken_text.size()));
     }
   }
 
@@ -270,8 +291,8 @@ std::string failure(std::string_view what, const std::filesystem::path& path, in
   errno = 0;
   writer.header(shape);
   writer.mel_filter_bank();
-  writer.vocabulary();
-  for (const TensorSpec& spec : tensors_of(shape, options.quiet)) {
+  writer.vocabulary(options.spoken_text);
+  for (const TensorSpec& spec : tensors_of(shape, options)) {
     writer.tensor(spec);
     // A failed stream stays failed and later writes leave errno alone: it still holds the cause.
     if (!out) return std::unexpected(failure("could not write", path, errno));

@@ -23,6 +23,10 @@ struct WhisperTestModelOptions {
   // tokens instead of filling the context with noise, several times over. The encoder works as
   // usual: what such a model costs is the encoder's cost.
   bool quiet = false;
+  // When not empty, the decoder hears this text in any audio: every decode with the library's default
+  // parameters or the program's own answers it once and ends. Tests of the whole dictation road check
+  // that a transcript arrives, not what it says.
+  std::string spoken_text = {};
 };
 
 // Writes a whisper model in whisper.cpp's ggml file format with random weights drawn from `seed`:

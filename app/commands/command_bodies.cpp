@@ -4,10 +4,14 @@
 #include <array>
 #include <utility>
 
+#include "app/commands/bulk_generation_commands.h"
 #include "app/commands/card_commands.h"
+#include "app/commands/cloud_action_commands.h"
 #include "app/commands/cloud_history_commands.h"
+#include "app/commands/cloud_key_commands.h"
 #include "app/commands/contact_commands.h"
 #include "app/commands/dictionary_commands.h"
+#include "app/commands/document_commands.h"
 #include "app/commands/history_commands.h"
 #include "app/commands/hub_time_zone.h"
 #include "app/commands/json_answers.h"
@@ -17,12 +21,15 @@
 #include "app/commands/platform_status_commands.h"
 #include "app/commands/program_commands.h"
 #include "app/commands/provider_page_commands.h"
+#include "app/commands/quick_entry_commands.h"
+#include "app/commands/recording_commands.h"
 #include "app/commands/settings_commands.h"
 #include "app/commands/snippet_commands.h"
 #include "app/commands/stats_commands.h"
 #include "app/commands/storage_issue_commands.h"
 #include "app/commands/storage_issue_list.h"
 #include "app/commands/task_commands.h"
+#include "app/commands/template_commands.h"
 #include "app/commands/window_commands.h"
 
 namespace nuvra {
@@ -41,8 +48,13 @@ const std::string& checked_text(const JsonNode& arguments, std::string_view key)
   return arguments.value().find(key)->get_ref<const std::string&>();
 }
 
-// The commands of the parts of the program that are not built yet: the cloud services,
-// the history and statistics, the recordings, the documents and templates.
+// What the cloud commands send with: the program's credential store and retry list.
+CloudRequestServices cloud_request_services(const CommandScope& scope) {
+  return {scope.state.platform.credentials, scope.state.cloud_retries, scope.services.cloud_providers,
+          scope.services.log};
+}
+
+// The commands of the parts of the program that are not built yet: the cloud services.
 CommandBodyResult awaiting_body(const CommandScope& scope, const JsonNode&) {
   return CommandAnswer(std::unexpect, CommandRejection{command_not_found_text(scope.command.name)});
 }
@@ -188,22 +200,72 @@ constexpr std::array command_bodies{
                 return answer(null_json_answer());
               }},
 
-    NamedBody{"cloud_key_status", awaiting_body},
-    NamedBody{"set_cloud_key", awaiting_body},
-    NamedBody{"delete_cloud_key", awaiting_body},
-    NamedBody{"cloud_default_model", awaiting_body},
-    NamedBody{"open_cloud_provider_key_page", awaiting_body},
-    NamedBody{"open_cloud_provider_account_page", awaiting_body},
-    NamedBody{"open_cloud_provider_docs", awaiting_body},
-    NamedBody{"open_gemini_rate_limits", awaiting_body},
-    NamedBody{"open_openai_usage", awaiting_body},
-    NamedBody{"run_cloud_action", awaiting_body},
-    NamedBody{"retry_cloud_action", awaiting_body},
-    NamedBody{"dismiss_cloud_action", awaiting_body},
+    NamedBody{"cloud_key_status",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(
+                    cloud_key_status_command(scope.state.platform.credentials, arguments, scope.services.log));
+              }},
+    NamedBody{"set_cloud_key",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(
+                    set_cloud_key_command(scope.state.platform.credentials, arguments, scope.services.log));
+              }},
+    NamedBody{"delete_cloud_key",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(
+                    delete_cloud_key_command(scope.state.platform.credentials, arguments, scope.services.log));
+              }},
+    NamedBody{"cloud_default_model",
+              [](const Scope&, const Arguments& arguments) { return answer(cloud_default_model_command(arguments)); }},
+    NamedBody{"open_cloud_provider_key_page",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(
+                    open_cloud_provider_key_page_command(scope.services.shell, arguments, scope.services.log));
+              }},
+    NamedBody{"open_cloud_provider_account_page",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(open_cloud_provider_account_page_command(scope.services.shell, arguments,
+                                                                       scope.services.log));
+              }},
+    NamedBody{"open_cloud_provider_docs",
+              [](const Scope& scope, const Arguments& arguments) {
+                const bool spanish = scope.state.running_language == Language::Spanish;
+                return answer(
+                    open_cloud_provider_docs_command(scope.services.shell, arguments, spanish, scope.services.log));
+              }},
+    NamedBody{"open_gemini_rate_limits",
+              [](const Scope& scope, const Arguments&) {
+                return answer(open_gemini_rate_limits_command(scope.services.shell, scope.services.log));
+              }},
+    NamedBody{"open_openai_usage",
+              [](const Scope& scope, const Arguments&) {
+                return answer(open_openai_usage_command(scope.services.shell, scope.services.log));
+              }},
+    NamedBody{"run_cloud_action",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(run_cloud_action_command(cloud_request_services(scope),
+                                                       scope.state.live_settings.settings_snapshot(),
+                                                       scope.state.picked_files, arguments));
+              }},
+    NamedBody{"retry_cloud_action",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(retry_cloud_action_command(cloud_request_services(scope), arguments));
+              }},
+    NamedBody{"dismiss_cloud_action",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(dismiss_cloud_action_command(scope.state.cloud_retries, arguments));
+              }},
     NamedBody{"retry_cloud_instruction", awaiting_body},
     NamedBody{"resolve_cloud_ask", awaiting_body},
-    NamedBody{"open_cloud_quick_entry", awaiting_body},
-    NamedBody{"close_cloud_quick_entry", awaiting_body},
+    NamedBody{"open_cloud_quick_entry",
+              [](const Scope& scope, const Arguments&) {
+                return answer(open_cloud_quick_entry_command(scope.services.cards));
+              }},
+    NamedBody{"close_cloud_quick_entry",
+              [](const Scope& scope, const Arguments&) {
+                return answer(close_cloud_quick_entry_command(scope.services.cards,
+                                                              scope.services.clear_quick_entry_attachment));
+              }},
     NamedBody{"send_cloud_quick_entry", awaiting_body},
     NamedBody{"pick_cloud_quick_entry_file", awaiting_body},
     NamedBody{"capture_cloud_quick_entry_screenshot", awaiting_body},
@@ -213,9 +275,18 @@ constexpr std::array command_bodies{
                   scope.services.clear_quick_entry_attachment();
                 return answer(null_json_answer());
               }},
-    NamedBody{"get_cloud_history", awaiting_body},
-    NamedBody{"clear_cloud_history", awaiting_body},
-    NamedBody{"set_cloud_history_tag", awaiting_body},
+    NamedBody{"get_cloud_history",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(get_cloud_history_command(scope.state.cloud_history, arguments));
+              }},
+    NamedBody{"clear_cloud_history",
+              [](const Scope& scope, const Arguments&) {
+                return answer(clear_cloud_history_command(scope.state.cloud_history));
+              }},
+    NamedBody{"set_cloud_history_tag",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(set_cloud_history_tag_command(scope.state.cloud_history, arguments));
+              }},
     NamedBody{"set_cloud_history_text",
               [](const Scope& scope, const Arguments& arguments) {
                 return answer(set_cloud_history_text_command(scope.state.cloud_history, arguments));
@@ -383,12 +454,31 @@ constexpr std::array command_bodies{
         [](const Scope& scope,
            const Arguments&
                arguments) { return answer(update_contact_command(scope.state.records.contacts, arguments)); }},
-    NamedBody{"get_recordings", awaiting_body},
-    NamedBody{"start_recording", awaiting_body},
-    NamedBody{"stop_recording", awaiting_body},
-    NamedBody{"get_recording_status", awaiting_body},
-    NamedBody{"remove_recording", awaiting_body},
-    NamedBody{"export_recording", awaiting_body},
+    NamedBody{"get_recordings",
+              [](const Scope& scope, const Arguments&) {
+                return answer(get_recordings_command(scope.state.recordings, scope.state.hooks));
+              }},
+    NamedBody{"start_recording",
+              [](const Scope& scope, const Arguments&) {
+                return answer(start_recording_command(scope.services.long_recordings));
+              }},
+    NamedBody{"stop_recording",
+              [](const Scope& scope, const Arguments&) {
+                return answer(stop_recording_command(scope.services.long_recordings));
+              }},
+    NamedBody{"get_recording_status",
+              [](const Scope& scope, const Arguments&) {
+                return answer(get_recording_status_command(scope.services.long_recordings));
+              }},
+    NamedBody{"remove_recording",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(remove_recording_command(scope.state.recordings, arguments));
+              }},
+    NamedBody{"export_recording",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(
+                    export_recording_command(scope.state.recordings, scope.services.file_dialogs, arguments));
+              }},
     NamedBody{"get_history",
               [](const Scope& scope, const Arguments& arguments) {
                 return answer(get_history_command(scope.state.records.stats, arguments));
@@ -426,25 +516,91 @@ constexpr std::array command_bodies{
                 return answer(get_monthly_stats_command(stats_sources(scope.state), arguments));
               }},
 
-    NamedBody{"get_documents", awaiting_body},
-    NamedBody{"add_document", awaiting_body},
-    NamedBody{"rename_document", awaiting_body},
-    NamedBody{"remove_document", awaiting_body},
-    NamedBody{"get_document_bytes", awaiting_body},
-    NamedBody{"preview_document", awaiting_body},
-    NamedBody{"focus_document_preview", awaiting_body},
-    NamedBody{"unfocus_document_preview", awaiting_body},
-    NamedBody{"get_templates", awaiting_body},
-    NamedBody{"add_template", awaiting_body},
-    NamedBody{"add_template_from_text", awaiting_body},
-    NamedBody{"rename_template", awaiting_body},
-    NamedBody{"remove_template", awaiting_body},
-    NamedBody{"fill_template_text", awaiting_body},
-    NamedBody{"generate_from_template", awaiting_body},
-    NamedBody{"import_bulk_csv", awaiting_body},
-    NamedBody{"pick_bulk_output_folder", awaiting_body},
-    NamedBody{"bulk_generate_from_template", awaiting_body},
-    NamedBody{"open_bulk_output_folder", awaiting_body},
+    NamedBody{"get_documents",
+              [](const Scope& scope, const Arguments&) {
+                return answer(get_documents_command(scope.state.documents));
+              }},
+    NamedBody{"add_document",
+              [](const Scope& scope, const Arguments&) {
+                return answer(add_document_command(scope.state.documents, scope.state.platform.clock,
+                                                   scope.services.file_dialogs));
+              }},
+    NamedBody{"rename_document",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(rename_document_command(scope.state.documents, arguments));
+              }},
+    NamedBody{"remove_document",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(remove_document_command(scope.state.documents, arguments));
+              }},
+    NamedBody{"get_document_bytes",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(get_document_bytes_command(scope.state.documents, arguments));
+              }},
+    NamedBody{"preview_document",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(preview_document_command(scope.services.cards, arguments));
+              }},
+    NamedBody{"focus_document_preview",
+              [](const Scope& scope, const Arguments&) {
+                return answer(focus_document_preview_command(scope.services.cards.bar));
+              }},
+    NamedBody{"unfocus_document_preview",
+              [](const Scope& scope, const Arguments&) {
+                return answer(unfocus_document_preview_command(scope.services.cards.bar));
+              }},
+    NamedBody{"get_templates",
+              [](const Scope& scope, const Arguments&) {
+                return answer(get_templates_command(scope.state.templates));
+              }},
+    NamedBody{"add_template",
+              [](const Scope& scope, const Arguments&) {
+                return answer(add_template_command(scope.state.templates, scope.state.platform.clock,
+                                                   scope.services.file_dialogs));
+              }},
+    NamedBody{"add_template_from_text",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(
+                    add_template_from_text_command(scope.state.templates, scope.state.platform.clock, arguments));
+              }},
+    NamedBody{"rename_template",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(rename_template_command(scope.state.templates, arguments));
+              }},
+    NamedBody{"remove_template",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(remove_template_command(scope.state.templates, arguments));
+              }},
+    NamedBody{"fill_template_text",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(
+                    fill_template_text_command(scope.state.templates, scope.state.platform.clock, arguments));
+              }},
+    NamedBody{"generate_from_template",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(generate_from_template_command(scope.state.templates, scope.state.platform.clock,
+                                                             scope.services.file_dialogs, arguments));
+              }},
+    NamedBody{"import_bulk_csv",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(
+                    import_bulk_csv_command(scope.state.templates, scope.services.file_dialogs, arguments));
+              }},
+    NamedBody{"pick_bulk_output_folder",
+              [](const Scope& scope, const Arguments&) {
+                return answer(
+                    pick_bulk_output_folder_command(scope.services.file_dialogs, scope.state.picked_folders));
+              }},
+    NamedBody{"bulk_generate_from_template",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(bulk_generate_from_template_command(
+                    scope.state.templates, scope.state.platform.clock, scope.state.picked_folders, arguments));
+              }},
+    NamedBody{"open_bulk_output_folder",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(
+                    open_bulk_output_folder_command(scope.services.shell, scope.state.picked_folders, arguments));
+              }},
 };
 
 // Every row of the table has its body, in the table's order.

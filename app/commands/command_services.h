@@ -6,13 +6,16 @@
 #include <functional>
 
 #include "app/actions/cards/card_services.h"
+#include "app/cloud/cloud_requests.h"
 #include "app/commands/command_table.h"
 #include "app/commands/command_task_pool.h"
 #include "app/commands/hub_time_zone.h"
 #include "app/commands/program_commands.h"
+#include "app/commands/recording_commands.h"
 #include "app/dictation/synthetic_keyboard.h"
 #include "app/program/program_state.h"
 #include "platform/audio_input.h"
+#include "platform/file_dialogs.h"
 #include "platform/shell.h"
 #include "platform/window_shell.h"
 
@@ -42,6 +45,13 @@ struct UiCommandServices {
   UsageInsightsUpload usage_insights_upload;
   // Empties the attachment slot of the bar's cloud quick-entry card. Empty: there is no slot.
   std::function<void()> clear_quick_entry_attachment;
+  // The long recording of the tray and the hub, the same as the bar's recording preview reads.
+  LongRecordings& long_recordings;
+  // The desktop's open, save and folder dialogs: the imports and generations of documents and templates,
+  // the export of a recording.
+  FileDialogs& file_dialogs;
+  // The cloud providers the cloud commands send to: cloud_provider_api in the program.
+  CloudProviderTable cloud_providers = cloud_provider_api;
   std::FILE* log = stderr;
 };
 

@@ -13,8 +13,6 @@
 namespace nuvra {
 namespace {
 
-constexpr std::string_view hub_window_label = "main";
-
 [[nodiscard]] std::expected<double, JsonError> read_finite_number(const JsonNode& node) {
   if (!node.value().is_number() || !std::isfinite(node.value().get<double>())) {
     return std::unexpected(node.type_error("a finite number"));

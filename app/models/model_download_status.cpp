@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/dictation/flowbar_payloads.h"
 #include "core/json/json_enum.h"
 #include "core/json/json_writer.h"
 #include "core/runtime/fatal.h"
@@ -42,7 +43,7 @@ std::string model_download_statuses_json(std::span<const ModelDownloadStatus> st
 }
 
 void emit_download_progress(EventSink& events, const ModelDownloadStatus& status) {
-  events.emit("main", download_progress_event, model_download_status_json(status));
+  events.emit(hub_window_label, download_progress_event, model_download_status_json(status));
 }
 
 }  // namespace nuvra

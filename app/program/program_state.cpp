@@ -35,6 +35,7 @@ ProgramState::ProgramState(const ProgramPlatform& platform)
                      .replace_overlay_bar = {},
                      .spawn = spawn_detached_thread}),
       downloader(ModelDownloaderServices{
+          .catalogue = platform.models,
           .data_folder = platform.data_folder(),
           .resource_folder = [file = platform.own_executable] { return program_resource_folder(file); },
           .events = &platform.app,

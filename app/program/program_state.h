@@ -1,8 +1,12 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
+#include "app/cloud/cloud_retry_list.h"
+#include "app/commands/picked_paths.h"
 #include "app/dictation/dictation_activity.h"
 #include "app/dictation/dictation_sessions.h"
 #include "app/local_worker/worker_generation.h"
@@ -18,6 +22,7 @@
 #include "core/documents/recording_control.h"
 #include "core/documents/recording_store.h"
 #include "core/documents/template_store.h"
+#include "core/local_model/model_catalogue.h"
 #include "core/records/cloud_history_store.h"
 #include "core/records/settings.h"
 #include "core/records/usage_insights_store.h"
@@ -41,6 +46,9 @@ struct ProgramPlatform {
   ApplicationHandle& app;                // the engine's copy of the application handle
   std::filesystem::path own_executable;  // own_executable_path(): where the worker and resources lie
   std::filesystem::path (*data_folder)() = user_data_dir;
+  // The model files and their pins. Tests of the whole program hand in rows pinned to their tiny
+  // generated models; the program keeps the real catalogue.
+  const ModelCatalogue& models = model_catalogue();
 };
 
 // Every process-wide object of the program, created empty once and filled by the start-up routine
@@ -81,6 +89,16 @@ class ProgramState {
   DictationSessions dictation_sessions;
   ModelDownloader downloader;
   AppHooks hooks;
+  // Failed cloud requests kept for "Try again", aged on the platform's monotonic clock.
+  CloudRetryList cloud_retries{platform.clock};
+  // Files the core's own dialogs picked and handed to a page, which may name them back.
+  PickedPaths picked_files;
+  // Folders the bulk generation's folder dialog picked and handed to a page, likewise.
+  PickedPaths picked_folders;
+
+  // The hub's time-zone offset in minutes, UTC minus local time, as the last set_tz_offset gave it;
+  // 0 before. The reminder times of voice and typed commands read it.
+  std::atomic<std::int32_t> ui_tz_offset_minutes{0};
 
   // Written once by start-up before any thread that reads them starts.
   Language running_language = Language::English;

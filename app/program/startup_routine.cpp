@@ -167,6 +167,10 @@ class Startup {
 
   void start_engine_threads() {
     ProgramState& state = state_;
+    if (services_.create_dictation_engine) {
+      services_.create_dictation_engine();
+      done("dictation engine");
+    }
     if (services_.gesture_tick) start("gesture tick", std::move(services_.gesture_tick));
 
     state.asr_models.emplace(AsrModelServices{

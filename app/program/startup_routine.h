@@ -27,6 +27,9 @@ struct StartupServices {
   std::function<void(bool send)> upload_crash_reports;
   // The value of NUVRA_LANGUAGE_OVERRIDE when it is set.
   std::optional<std::string> language_override;
+  // Creates the dictation engine's state (the gesture machine and everything it drives) once the
+  // running language and the stores are in place, before any of the engine's threads starts.
+  std::function<void()> create_dictation_engine;
   // The dictation engine's key threads: the 100 ms gesture tick, the keyboard hook's message loop and
   // the 15 ms key poll. Each is started when given.
   ThreadBody gesture_tick;

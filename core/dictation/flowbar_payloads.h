@@ -17,6 +17,8 @@ namespace nuvra {
 // and never cut; ill-formed UTF-8 comes out as U+FFFD.
 
 inline constexpr std::string_view bar_window_label = "kovi_bar";
+// The hub's window, which hears the "kovi://hub/..." events.
+inline constexpr std::string_view hub_window_label = "main";
 inline constexpr std::string_view flowbar_state_event = "kovi://flowbar/state";
 inline constexpr std::string_view flowbar_status_event = "kovi://flowbar/status";
 inline constexpr std::string_view flowbar_summary_event = "kovi://flowbar/summary";

@@ -98,6 +98,32 @@ TEST_F(WhisperTestModel, TheQuietModelEndsEveryDecodeAfterItsFirstTimestamp) {
   EXPECT_LE(tokens, 2);
 }
 
+TEST_F(WhisperTestModel, TheHelloModelHearsItsWordOnceInAnyAudioAndStops) {
+  auto context_parameters = whisper_context_default_params();
+  context_parameters.use_gpu = false;
+  const WhisperPtr context(
+      whisper_init_from_file_with_params(NUVRA_TEST_MODELS_DIR "/tiny-whisper-hello.bin", context_parameters),
+      whisper_free);
+  ASSERT_NE(context, nullptr);
+
+  // The library's defaults: no token limit, timestamps, the temperature fallback.
+  auto parameters = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
+  parameters.n_threads = 2;
+  parameters.language = "en";
+  parameters.print_progress = false;
+  for (const int seconds : {1, 3, 12}) {
+    std::vector<float> noise(static_cast<std::size_t>(seconds) * WHISPER_SAMPLE_RATE);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> amplitude(-0.3f, 0.3f);
+    for (float& sample : noise) sample = amplitude(random);
+    ASSERT_EQ(whisper_full(context.get(), parameters, noise.data(), static_cast<int>(noise.size())), 0);
+    std::string heard;
+    for (int i = 0; i < whisper_full_n_segments(context.get()); ++i)
+      heard += whisper_full_get_segment_text(context.get(), i);
+    EXPECT_EQ(heard, " hello") << seconds << " s";
+  }
+}
+
 TEST_F(WhisperTestModel, SameOptionsGiveTheSameBytesAndAnotherSeedOthers) {
   const auto first = folder_ / "first.bin";
   const auto second = folder_ / "second.bin";

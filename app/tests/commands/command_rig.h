@@ -18,6 +18,7 @@
 #include "app/dictation/own_input_window.h"
 #include "app/dictation/synthetic_keyboard.h"
 #include "app/program/program_state.h"
+#include "app/records/long_recordings.h"
 #include "app/tests/support/captured_log.h"
 #include "core/json/strict_json.h"
 #include "core/stores/store_status.h"
@@ -28,6 +29,7 @@
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_credential_store.h"
+#include "platform/fake/fake_file_dialogs.h"
 #include "platform/fake/fake_process_launcher.h"
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_synthetic_input.h"
@@ -133,6 +135,7 @@ class CommandRig {
     return script;
   }()};
   FakeWindowShell windows;
+  FakeFileDialogs file_dialogs;
   CapturedLog log;
   PendingCards cards;
   CardServices card_services{
@@ -150,6 +153,22 @@ class CommandRig {
       .spanish = false,
       .log = log.file(),
   };
+  // The long recording's own microphone; its checkpoint and finalisation threads wait in
+  // recording_threads until the test runs them.
+  std::shared_ptr<FakeAudioInput> recording_microphone = std::make_shared<FakeAudioInput>();
+  std::vector<ThreadBody> recording_threads;
+  LongRecordings long_recordings{LongRecordingServices{
+      .store = state.recordings,
+      .control = state.recording_control,
+      .hooks = state.hooks,
+      .microphone = {.input = recording_microphone,
+                     .clock = std::make_shared<FakeClock>(),
+                     .events = nullptr},
+      .speech = {},
+      .clock = clock,
+      .start_thread = [this](std::string, ThreadBody body) { recording_threads.push_back(std::move(body)); },
+      .log = log.file(),
+  }};
   std::atomic<std::int32_t> ui_tz_offset_minutes{0};
   std::atomic<int> attachment_clears{0};
   std::atomic<int> exits{0};
@@ -171,6 +190,9 @@ class CommandRig {
                  .ui_tz_offset_minutes = ui_tz_offset_minutes,
                  .usage_insights_upload = {},
                  .clear_quick_entry_attachment = [this] { ++attachment_clears; },
+                 .long_recordings = long_recordings,
+                 .file_dialogs = file_dialogs,
+                 .cloud_providers = cloud_provider_api,
                  .log = log.file(),
              }};
   // Declared after everything its tasks touch, the dispatcher included, so that it is destroyed first

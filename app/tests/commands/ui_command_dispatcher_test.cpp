@@ -72,6 +72,16 @@ struct BodyExpectation {
   std::function<void(CommandRig&)> prepare = {};
 };
 
+// One dictation named as the sample arguments name an entry (time 0, text "x"), tagged and transformed.
+void put_one_session(CommandRig& rig) {
+  SessionRecord session;
+  session.words = 1;
+  session.text = "x";
+  session.tag = "Work";
+  session.transform = TransformOutput{TransformKind::Shorten, "y"};
+  rig.state.records.stats.fill(StatsStore{{session}, 0, 0, {}, 0, 0, {}, 0, {}});
+}
+
 // Every card kind pending at once, as the voice actions leave them.
 void put_every_card(CommandRig& rig) {
   rig.cards.email.put(PendingEmail{"", "", "", "body", 4});
@@ -90,6 +100,21 @@ std::vector<std::string> pending_card_kinds(CommandRig& rig) {
   if (rig.cards.dictionary_entry.peek()) kinds.emplace_back("dictionary");
   if (rig.cards.snippet.peek()) kinds.emplace_back("snippet");
   return kinds;
+}
+
+// One reference document and one text template, both with the identifier 0 that the sample
+// arguments name, without stored files.
+void put_one_document(CommandRig& rig) {
+  rig.state.documents.fill(DocumentStore{
+      {DocumentEntry{0, "Lease", "0.pdf", DocumentKind::Pdf, 1, StorageFormat::EncryptedV1}}, 0, {}});
+}
+void put_one_template(CommandRig& rig) {
+  TemplateEntry entry;
+  entry.name = "Offer";
+  entry.file_name = "0.txt";
+  entry.kind = TemplateKind::Text;
+  entry.storage_format = StorageFormat::EncryptedV1;
+  rig.state.templates.fill(TemplateStore{{entry}, 0, {}});
 }
 
 const std::vector<BodyExpectation>& body_expectations() {
@@ -179,6 +204,78 @@ const std::vector<BodyExpectation>& body_expectations() {
        [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.cloud_history).items.at(0).text, "x"); }},
       {"delete_cloud_history_entry", false, Eq("true"),
        [](CommandRig& rig) { EXPECT_THAT(record_of(rig.state.cloud_history).items, IsEmpty()); }},
+      {"get_cloud_history", false, Eq("[]")},
+      {"clear_cloud_history", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(record_of(rig.state.cloud_history).items, IsEmpty());
+         EXPECT_EQ(record_of(rig.state.cloud_history).lifetime_actions, 1u);
+       }},
+      {"set_cloud_history_tag", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.cloud_history).items.at(0).tag, "x"); }},
+      {"cloud_key_status", false, Eq(R"({"has_key":false,"hint":null})")},
+      {"set_cloud_key", false, Eq(R"({"has_key":true,"hint":"…x"})"),
+       [](CommandRig& rig) {
+         EXPECT_EQ(rig.credentials.stored({"com.nuvra.nuvra", "anthropic"}), "x");
+       }},
+      {"delete_cloud_key", false, Eq(R"({"has_key":false,"hint":null})"),
+       [](CommandRig& rig) {
+         EXPECT_EQ(rig.credentials.stored({"com.nuvra.nuvra", "anthropic"}), std::nullopt);
+       },
+       [](CommandRig& rig) {
+         rig.credentials.put({"com.nuvra.nuvra", "anthropic"}, "sk-ant");
+       }},
+      {"cloud_default_model", false, Eq(R"("claude-haiku-4-5")")},
+      {"open_cloud_provider_key_page", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.shell.opened(), ElementsAre("https://console.anthropic.com/settings/keys"));
+       }},
+      {"open_cloud_provider_account_page", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_THAT(rig.shell.opened(), ElementsAre("https://platform.claude.com")); }},
+      {"open_cloud_provider_docs", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.shell.opened(), ElementsAre("https://platform.claude.com/docs/en/get-started"));
+       }},
+      {"open_gemini_rate_limits", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.shell.opened(), ElementsAre("https://aistudio.google.com/rate-limit"));
+       }},
+      {"open_openai_usage", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.shell.opened(), ElementsAre("https://platform.openai.com/usage"));
+       }},
+      // "x" is no file a dialog of the core picked: it is never opened, and no key is read.
+      {"run_cloud_action", false,
+       Eq(R"({"status":"failed","code":"unsupported_attachment","retry_id":null,"needs_settings":false})"),
+       [](CommandRig& rig) { EXPECT_EQ(rig.credentials.read_calls(), 0u); }},
+      {"retry_cloud_action", false,
+       Eq(R"({"status":"failed","code":"malformed","retry_id":null,"needs_settings":false})")},
+      {"dismiss_cloud_action", false, Eq("null")},
+      {"open_cloud_quick_entry", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_TRUE(rig.cards.open.quick_entry.load()); }},
+      {"close_cloud_quick_entry", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_FALSE(rig.cards.open.quick_entry.load());
+         EXPECT_EQ(rig.attachment_clears.load(), 1);
+       },
+       [](CommandRig& rig) { rig.cards.open.quick_entry = true; }},
+      {"get_stats", false, HasSubstr(R"({"total_words":1,"total_sessions":1,)"), {}, put_one_session},
+      {"get_history", false, Eq("[]"), {}, put_one_session},
+      {"get_transform_history", false, Eq("[]"), {}, put_one_session},
+      {"load_more_history", false, HasSubstr(R"("items":[{"id":null,"text":"x",)"), {}, put_one_session},
+      {"get_tags", false, Eq(R"(["Work"])"), {}, put_one_session},
+      {"set_history_tag", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.records.stats).sessions.at(0).tag, "x"); },
+       put_one_session},
+      {"set_history_text", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.records.stats).sessions.at(0).tag, "Work"); },
+       put_one_session},
+      {"delete_history_entry", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.records.stats).sessions.at(0).text, ""); },
+       put_one_session},
+      {"clear_history", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_FALSE(record_of(rig.state.records.stats).sessions.at(0).tag); },
+       put_one_session},
+      {"get_monthly_stats", false, HasSubstr(R"({"year":300,"month":7,)"), {}, put_one_session},
       {"get_tasks", false, HasSubstr(R"("text":"Buy milk")")},
       {"add_task", false, HasSubstr(R"("text":"x")")},
       {"set_task_done", false, Eq("true"),
@@ -227,6 +324,69 @@ const std::vector<BodyExpectation>& body_expectations() {
       {"remove_contact", false, Eq("null"),
        [](CommandRig& rig) { EXPECT_THAT(record_of(rig.state.records.contacts).entries, IsEmpty()); }},
       {"update_contact", false, Eq("true")},
+      {"get_recordings", false, Eq("[]")},
+      {"start_recording", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_TRUE(rig.long_recordings.current_recording_state().active); }},
+      {"stop_recording", false, Eq("null")},
+      {"get_recording_status", false, Eq(R"({"active":false,"started_ts":null})")},
+      {"remove_recording", false, Eq("false")},
+      {"export_recording", false, Eq("false")},
+      {"get_documents", false, Eq("[]")},
+      {"add_document", false, Eq(R"({"outcome":"Cancelled"})"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.file_dialogs.requests(),
+                     ElementsAre("open Documents pdf,png,jpg,jpeg,heic,heif,webp"));
+       }},
+      {"rename_document", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.documents).items.at(0).name, "x"); },
+       put_one_document},
+      {"remove_document", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_THAT(record_of(rig.state.documents).items, IsEmpty()); },
+       put_one_document},
+      // The document has no stored file.
+      {"get_document_bytes", false, Eq("null"), {}, put_one_document},
+      {"preview_document", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.events.events(),
+                     ElementsAre(RecordedEvent{"kovi_bar", "kovi://flowbar/document_preview",
+                                               R"({"id":0,"name":"Lease","kind":"pdf"})"}));
+         EXPECT_EQ(record_of(rig.state.documents).lifetime_opened, 1U);
+       },
+       put_one_document},
+      {"focus_document_preview", false, Eq("null")},
+      {"unfocus_document_preview", false, Eq("null")},
+      {"get_templates", false, Eq("[]")},
+      {"add_template", false, Eq(R"({"outcome":"Cancelled"})"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.file_dialogs.requests(), ElementsAre("open Templates docx,txt"));
+       }},
+      {"add_template_from_text", false, HasSubstr(R"("outcome":"Success")"),
+       [](CommandRig& rig) {
+         EXPECT_EQ(record_of(rig.state.templates).items.at(1).original_file_name, "x.txt");
+       },
+       put_one_template},
+      {"rename_template", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.templates).items.at(0).name, "x"); },
+       put_one_template},
+      {"remove_template", false, Eq("true"),
+       [](CommandRig& rig) { EXPECT_THAT(record_of(rig.state.templates).items, IsEmpty()); },
+       put_one_template},
+      // The template has no stored file.
+      {"fill_template_text",
+       false,
+       Eq(R"({"outcome":"Failed","value":"StoredTemplateUnavailable"})"),
+       {},
+       put_one_template},
+      {"generate_from_template", false, Eq(R"({"outcome":"Cancelled"})"),
+       [](CommandRig& rig) { EXPECT_THAT(rig.file_dialogs.requests(), ElementsAre("save Offer.txt")); },
+       put_one_template},
+      {"import_bulk_csv", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_THAT(rig.file_dialogs.requests(), ElementsAre("open CSV csv")); }},
+      {"pick_bulk_output_folder", false, Eq("null"),
+       [](CommandRig& rig) { EXPECT_THAT(rig.file_dialogs.requests(), ElementsAre("folder")); }},
+      {"bulk_generate_from_template", false, Eq("null"), {}, put_one_template},
+      {"open_bulk_output_folder", false, Eq("false"),
+       [](CommandRig& rig) { EXPECT_THAT(rig.shell.opened(), IsEmpty()); }},
       // "x" is no address: the card stays for the user to mend.
       {"confirm_pending_email", false, Eq("false"),
        [](CommandRig& rig) {
@@ -412,12 +572,14 @@ TEST(UiCommandDispatch, EveryCallOfATaskCommandGetsItsOwnReply) {
   for (std::size_t i = 0; i < replies.size(); ++i) {
     ASSERT_EQ(replies[i].wait_for(std::chrono::seconds(10)), std::future_status::ready);
     const CommandReply reply = replies[i].get();
+    if (i % 2 == 0) {
+      EXPECT_EQ(reply, (CommandReply{false, "false"})) << "no such recording";
+      continue;
+    }
     EXPECT_TRUE(reply.rejected);
     EXPECT_EQ(rejection_text(reply),
-              i % 2 == 0
-                  ? "Command export_recording not found"
-                  : "invalid args `id` for command `export_recording`: expected a non-negative whole number, "
-                    "found -1");
+              "invalid args `id` for command `export_recording`: expected a non-negative whole number, "
+              "found -1");
   }
 }
 

@@ -5,9 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/program/dictation_engine.h"
 #include "app/tests/support/captured_log.h"
 #include "core/crypto/envelope.h"
 #include "core/records/settings_store.h"
@@ -15,11 +20,18 @@
 #include "core/stores/store_status.h"
 #include "core/tests/support/temporary_folder.h"
 #include "core/text/base64.h"
+#include "platform/fake/fake_audio_input.h"
 #include "platform/fake/fake_autostart.h"
+#include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_credential_store.h"
+#include "platform/fake/fake_foreground_app.h"
+#include "platform/fake/fake_keyboard.h"
 #include "platform/fake/fake_process_launcher.h"
+#include "platform/fake/fake_shell.h"
+#include "platform/fake/fake_synthetic_input.h"
 #include "platform/fake/recording_event_sink.h"
+#include "platform/virtual_keys.h"
 
 namespace nuvra {
 namespace {
@@ -66,6 +78,7 @@ class StartupTest : public ::testing::Test {
     services.claim_instance = [](const std::filesystem::path&) { return true; };
     services.exit_program = [this] { ++exits; };
     services.upload_crash_reports = [](bool) {};
+    services.create_dictation_engine = [] {};
     services.gesture_tick = [] {};
     services.keyboard_hook = [] {};
     services.key_poll = [] {};
@@ -148,6 +161,7 @@ TEST_F(StartupTest, AFreshInstallOpensEveryStoreInOrderAndStartsEveryThread) {
                                                   "cloud_history",
                                                   "thread: cloud-history prune",
                                                   "thread: reminder ticker",
+                                                  "dictation engine",
                                                   "thread: gesture tick",
                                                   "thread: speech-model loader",
                                                   "thread: warm-up",
@@ -262,6 +276,138 @@ TEST_F(StartupTest, LeftoversOfKilledSavesGoBeforeTheStoresOpen) {
     StartupServices startup = services();
     run_startup(state, startup);
     EXPECT_FALSE(std::filesystem::exists(folder / ".canvas.json.tmp-4242-3"));
+  });
+}
+
+// The dictation engine over the platform's doubles, made by start-up and driven through its key watch.
+class StartedEngine {
+ public:
+  DictationDesktop desktop() {
+    return {.key_source = keys,
+            .key_state = key_state,
+            .key_translator = translator,
+            .synthetic_input = input,
+            .clipboard = clipboard,
+            .foreground_app = foreground,
+            .microphone = std::make_shared<test::FakeAudioInput>(test::FakeAudioInput::Script{}),
+            .shell = shell};
+  }
+
+  // Typed on the keyboard: lower-case letters and blanks (their key codes are the letters' own).
+  void type(std::string_view text) {
+    for (const char c : text) {
+      const auto code = static_cast<std::uint32_t>(c);
+      translator.set_character(code, static_cast<char32_t>(c));
+      const std::uint32_t virtual_key =
+          c == ' ' ? virtual_key::Space : static_cast<std::uint32_t>(c - 'a' + 'A');
+      press(virtual_key, code);
+    }
+  }
+  void press(std::uint32_t virtual_key, std::uint32_t code = 0) {
+    key_down(virtual_key, code);
+    key_up(virtual_key, code);
+  }
+  void key_down(std::uint32_t virtual_key, std::uint32_t code = 0) {
+    keys.deliver({virtual_key, code, true, false});
+  }
+  void key_up(std::uint32_t virtual_key, std::uint32_t code = 0) {
+    keys.deliver({virtual_key, code, false, false});
+  }
+
+  test::FakeKeySource keys;
+  test::FakeKeyStatePoller key_state;
+  test::FakeKeyTranslator translator;
+  test::FakeSyntheticInput input;
+  test::FakeClipboard clipboard;
+  test::FakeForegroundApp foreground;
+  test::FakeShell shell;
+};
+
+// Waits in real time, at most 10 s, for what the engine's own threads do.
+template <class Condition>
+bool engine_eventually(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+TEST_F(StartupTest, TheDictationEngineIsMadeOnceTheLanguageIsKnownAndSpeaksIt) {
+  in_fresh_process([this] {
+    app.publish(windows);
+    ProgramState state(platform());
+    StartupServices startup = services();
+    startup.language_override = "es";
+    StartedEngine doubles;
+    std::optional<DictationEngine> engine;
+    hand_dictation_engine_to_startup(engine, state, doubles.desktop(), startup);
+    run_startup(state, startup);
+    ASSERT_TRUE(engine.has_value());
+    engine->driver().keyboard_hook_thread();
+    const auto statuses = [&] {
+      std::vector<std::string> texts;
+      for (const auto& event : windows.events())
+        if (event.event_name == "kovi://flowbar/status")
+          texts.push_back(nlohmann::json::parse(event.payload_json).at("text").get<std::string>());
+      return texts;
+    };
+
+    // A typed Spanish command erases what was typed and adds its task, said in Spanish.
+    const std::string typed = "kovi nueva tarea comprar pan";
+    doubles.press(virtual_key::RightControl);
+    doubles.type(typed);
+    doubles.press(virtual_key::RightControl);
+    ASSERT_TRUE(engine_eventually([&] { return statuses().size() == 1; }));
+    EXPECT_EQ(statuses(), std::vector<std::string>{"A\u00f1adido a Tareas"});
+    const auto tasks = state.records.tasks.read([](const TaskStore& store) { return store.items; });
+    ASSERT_TRUE(tasks.has_value());
+    ASSERT_EQ(tasks->size(), 1u);
+    EXPECT_EQ(tasks->front().text, "comprar pan");
+    std::size_t backspaces = 0;
+    for (const auto& batch : doubles.input.batches())
+      for (const SyntheticKey& key : batch)
+        backspaces += key.virtual_key == virtual_key::Backspace && key.down;
+    EXPECT_EQ(backspaces, typed.size());
+
+    // A dictation while no speech model is loaded ends failed, the bar back to idle, in Spanish too:
+    // the final pass reached the gesture machine, which took the next press.
+    doubles.key_down(virtual_key::LeftControl);
+    ASSERT_TRUE(engine_eventually([&] { return engine->driver().is_dictation_active(); }));
+    clock.advance_ms(1'000);
+    doubles.key_up(virtual_key::LeftControl);
+    ASSERT_TRUE(
+        engine_eventually([&] { return statuses().size() == 2 && !engine->driver().is_dictation_active(); }));
+    EXPECT_EQ(statuses().back(), "Sin modelo de transcripci\u00f3n");
+  });
+}
+
+// The key watch reads the push-to-talk key that start-up took from the settings, not its default
+// (Left Ctrl, which the default "fn" maps to as well).
+TEST_F(StartupTest, TheDictationEngineWatchesTheKeyOfTheHotkeySetting) {
+  DataKey::Bytes bytes;
+  bytes.fill(0x5a);
+  const DataKey key(bytes);
+  credentials.put(key_address, encode_base64(ByteView(bytes.data(), bytes.size())));
+  Settings settings = default_settings();
+  settings.hotkey = Hotkey::RightShift;
+  write_sealed(key, "settings", folder / "settings.json", serialize_settings(settings).value());
+  in_fresh_process([this] {
+    app.publish(windows);
+    ProgramState state(platform());
+    StartupServices startup = services();
+    StartedEngine doubles;
+    std::optional<DictationEngine> engine;
+    hand_dictation_engine_to_startup(engine, state, doubles.desktop(), startup);
+    run_startup(state, startup);
+    ASSERT_TRUE(engine.has_value());
+    engine->driver().keyboard_hook_thread();
+
+    doubles.press(virtual_key::LeftControl);
+    EXPECT_FALSE(engine->driver().is_dictation_active()) << "Left Ctrl is not the push-to-talk key";
+    doubles.key_down(virtual_key::RightShift);
+    EXPECT_TRUE(engine->driver().is_dictation_active());
   });
 }
 
