@@ -24,6 +24,22 @@ using WhisperPtr = std::unique_ptr<whisper_context, decltype(&whisper_free)>;
 
 using test::read_bytes;
 
+// A test model loaded on the processor; null when it cannot be.
+WhisperPtr load_test_model(const std::string& path) {
+  auto context_parameters = whisper_context_default_params();
+  context_parameters.use_gpu = false;
+  return WhisperPtr(whisper_init_from_file_with_params(path.c_str(), context_parameters), whisper_free);
+}
+
+// The library's defaults for a greedy decode in English on two threads, without progress output.
+whisper_full_params english_greedy_parameters() {
+  auto parameters = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
+  parameters.n_threads = 2;
+  parameters.language = "en";
+  parameters.print_progress = false;
+  return parameters;
+}
+
 std::set<std::filesystem::path> entries_under(const std::filesystem::path& folder) {
   std::set<std::filesystem::path> entries;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
@@ -53,22 +69,16 @@ class WhisperTestModel : public testing::Test {
 };
 
 TEST_F(WhisperTestModel, TranscribesASecondOfSilence) {
-  auto context_parameters = whisper_context_default_params();
-  context_parameters.use_gpu = false;
-  const WhisperPtr context(whisper_init_from_file_with_params(kTinyWhisper.c_str(), context_parameters),
-                           whisper_free);
+  const WhisperPtr context = load_test_model(kTinyWhisper);
   ASSERT_NE(context, nullptr);
 
   // Random weights decode noise until max_tokens: keep the run short and free of fallback retries.
-  auto parameters = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
-  parameters.n_threads = 2;
+  auto parameters = english_greedy_parameters();
   parameters.no_timestamps = true;
   parameters.single_segment = true;
   parameters.max_tokens = 16;
   parameters.temperature_inc = 0.0f;
-  parameters.language = "en";
   parameters.no_context = true;
-  parameters.print_progress = false;
   parameters.print_realtime = false;
   parameters.print_special = false;
   parameters.print_timestamps = false;
@@ -78,18 +88,11 @@ TEST_F(WhisperTestModel, TranscribesASecondOfSilence) {
 }
 
 TEST_F(WhisperTestModel, TheQuietModelEndsEveryDecodeAfterItsFirstTimestamp) {
-  auto context_parameters = whisper_context_default_params();
-  context_parameters.use_gpu = false;
-  const WhisperPtr context(
-      whisper_init_from_file_with_params(NUVRA_TEST_MODELS_DIR "/tiny-whisper-quiet.bin", context_parameters),
-      whisper_free);
+  const WhisperPtr context = load_test_model(NUVRA_TEST_MODELS_DIR "/tiny-whisper-quiet.bin");
   ASSERT_NE(context, nullptr);
 
   // No token limit and the temperature fallback on: the plain model would fill the context.
-  auto parameters = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
-  parameters.n_threads = 2;
-  parameters.language = "en";
-  parameters.print_progress = false;
+  auto parameters = english_greedy_parameters();
   const std::vector<float> silence(3 * WHISPER_SAMPLE_RATE, 0.0f);
   ASSERT_EQ(whisper_full(context.get(), parameters, silence.data(), static_cast<int>(silence.size())), 0);
   int tokens = 0;
@@ -99,18 +102,11 @@ TEST_F(WhisperTestModel, TheQuietModelEndsEveryDecodeAfterItsFirstTimestamp) {
 }
 
 TEST_F(WhisperTestModel, TheHelloModelHearsItsWordOnceInAnyAudioAndStops) {
-  auto context_parameters = whisper_context_default_params();
-  context_parameters.use_gpu = false;
-  const WhisperPtr context(
-      whisper_init_from_file_with_params(NUVRA_TEST_MODELS_DIR "/tiny-whisper-hello.bin", context_parameters),
-      whisper_free);
+  const WhisperPtr context = load_test_model(NUVRA_TEST_MODELS_DIR "/tiny-whisper-hello.bin");
   ASSERT_NE(context, nullptr);
 
   // The library's defaults: no token limit, timestamps, the temperature fallback.
-  auto parameters = whisper_full_default_params(WHISPER_SAMPLING_GREEDY);
-  parameters.n_threads = 2;
-  parameters.language = "en";
-  parameters.print_progress = false;
+  auto parameters = english_greedy_parameters();
   for (const int seconds : {1, 3, 12}) {
     std::vector<float> noise(static_cast<std::size_t>(seconds) * WHISPER_SAMPLE_RATE);
     std::mt19937 random(7);

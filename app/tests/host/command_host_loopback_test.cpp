@@ -2,10 +2,7 @@
 // HTTP on 127.0.0.1, guarded by its token; and the bridge script the browser tests inject, run
 // against it in Node.
 #include <httplib.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,95 +17,13 @@
 #include <gtest/gtest.h>
 
 #include "app/tests/host/command_host.h"
-
-extern char** environ;
+#include "core/tests/support/child_program.h"
 
 namespace nuvra::test::host_loopback {
 namespace {
 
 using namespace std::chrono_literals;
 using nlohmann::json;
-
-// A child with its standard input and output on pipes; killed at the end unless it has ended.
-class HostChild {
- public:
-  // `environment`: variables set for the child besides this process's own.
-  explicit HostChild(std::vector<std::string> argv, std::vector<std::string> environment = {}) {
-    int input[2];
-    int output[2];
-    if (::pipe(input) != 0 || ::pipe(output) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, input[1]);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    std::vector<char*> args;
-    for (auto& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
-    std::vector<char*> env;
-    for (auto& variable : environment) env.push_back(variable.data());
-    env.push_back(nullptr);
-    if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(input[0]);
-    ::close(output[1]);
-    input_ = input[1];
-    output_ = output[0];
-  }
-  ~HostChild() {
-    close_input();
-    if (pid_ > 0 && !status_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (output_ >= 0) ::close(output_);
-  }
-  HostChild(const HostChild&) = delete;
-  HostChild& operator=(const HostChild&) = delete;
-
-  bool started() const { return pid_ > 0; }
-
-  // Everything it writes until it ends or `limit` passes.
-  std::string read_output(std::chrono::milliseconds limit, bool first_line_only = false) {
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (char c = 0;;) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd ready{output_, POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) != 1) return text;
-      if (::read(output_, &c, 1) != 1) return text;
-      if (first_line_only && c == '\n') return text;
-      text += c;
-    }
-  }
-
-  void close_input() {
-    if (input_ >= 0) ::close(input_);
-    input_ = -1;
-  }
-
-  // The exit status once it has ended within `limit`; 128 + the signal when one ended it.
-  std::optional<int> wait(std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!status_ && std::chrono::steady_clock::now() < deadline) {
-      int raw = 0;
-      if (::waitpid(pid_, &raw, WNOHANG) == pid_)
-        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-      else
-        std::this_thread::sleep_for(10ms);
-    }
-    return status_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int input_ = -1;
-  int output_ = -1;
-  std::optional<int> status_;
-};
 
 struct HostAddress {
   std::string url;
@@ -119,9 +34,9 @@ struct HostAddress {
 class CommandHostLoopback : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    host_ = new HostChild({NUVRA_TEST_HOST}, {"NUVRA_LANGUAGE_OVERRIDE=en"});
+    host_ = new ChildProgram({NUVRA_TEST_HOST}, {"NUVRA_LANGUAGE_OVERRIDE=en"});
     ASSERT_TRUE(host_->started());
-    const std::string line = host_->read_output(30s, true);
+    const std::string line = host_->read_line(30s).value_or("");
     const json announced = json::parse(line, nullptr, false);
     ASSERT_TRUE(announced.is_object()) << "the host said: " << line;
     address_.url = announced.at("url").get<std::string>();
@@ -150,7 +65,7 @@ class CommandHostLoopback : public ::testing::Test {
     return json::parse(answer->body, nullptr, false);
   }
 
-  static inline HostChild* host_ = nullptr;
+  static inline ChildProgram* host_ = nullptr;
   static inline HostAddress address_;
 };
 
@@ -273,7 +188,7 @@ TEST_F(CommandHostLoopback, TheBridgeScriptSpeaksTheBridgeContract) {
       process.exit(0);
     })().catch((error) => { console.log(String(error)); process.exit(1); });
   )JS";
-  HostChild node({"/usr/bin/node", "-e", check, NUVRA_TEST_HOST_BRIDGE, address_.url, address_.token});
+  ChildProgram node({"/usr/bin/node", "-e", check, NUVRA_TEST_HOST_BRIDGE, address_.url, address_.token});
   ASSERT_TRUE(node.started());
   const std::string output = node.read_output(20s);
   ASSERT_EQ(node.wait(5s), 0) << output;

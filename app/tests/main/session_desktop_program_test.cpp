@@ -5,10 +5,6 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
@@ -29,6 +25,7 @@
 #include "core/runtime/fatal.h"
 #include "core/runtime/report_fingerprint.h"
 #include "core/runtime/thread_spawn.h"
+#include "core/tests/support/child_program.h"
 #include "core/tests/support/temporary_folder.h"
 #include "platform/linux/webkit_windows.h"
 #include "platform/tests/linux/gtk_test_loop.h"
@@ -36,12 +33,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-extern char** environ;
-
 namespace nuvra {
 namespace {
 
 using namespace std::chrono_literals;
+using test::ChildProgram;
 using test::TemporaryFolder;
 
 // A data folder of the program's own under `local_app_data`, with empty files in place of the
@@ -250,65 +246,6 @@ TEST(SessionDesktopProgramCrash, TheStackKeptAtAThrowNamesTheThrowsLineAndItsFun
   EXPECT_EQ(own.front(), "nuvra::(anonymous namespace)::throw_a_number()") << trace.backtrace;
 }
 
-// A line of a child's output, waiting at most `limit`; none at its end or after the wait.
-std::optional<std::string> read_line(int fd, std::chrono::milliseconds limit) {
-  std::string line;
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (char c = 0;;) {
-    pollfd ready{fd, POLLIN, 0};
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) != 1) return std::nullopt;
-    if (::read(fd, &c, 1) != 1) return std::nullopt;
-    if (c == '\n') return line;
-    line += c;
-  }
-}
-
-// A child process with its standard output on a pipe; killed at the end unless it has ended.
-struct Child {
-  Child(std::vector<std::string> argv, std::vector<std::string> environment) {
-    int ends[2];
-    if (::pipe(ends) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, ends[0]);
-    std::vector<char*> args;
-    for (auto& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
-    std::vector<char*> env;
-    for (auto& variable : environment) env.push_back(variable.data());
-    env.push_back(nullptr);
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
-    output = ends[0];
-  }
-  ~Child() {
-    if (pid > 0 && !status) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-    if (output >= 0) ::close(output);
-  }
-  // The exit status, once it has ended within `limit`.
-  std::optional<int> wait(std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!status && std::chrono::steady_clock::now() < deadline) {
-      int raw = 0;
-      if (::waitpid(pid, &raw, WNOHANG) == pid)
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-      std::this_thread::sleep_for(20ms);
-    }
-    return status;
-  }
-  pid_t pid = -1;
-  int output = -1;
-  std::optional<int> status;
-};
-
 GVariant* call_bus(GDBusConnection* bus, const std::string& service, const std::string& path,
                    const char* interface, const char* method, GVariant* arguments) {
   return g_dbus_connection_call_sync(bus, service.c_str(), path.c_str(), interface, method, arguments,
@@ -389,11 +326,11 @@ class SessionDesktopProgramTray : public ::testing::Test {
     prepare_local_app_data(folder_.path());
     watcher_.emplace(std::vector<std::string>{"/usr/bin/python3", NUVRA_FAKE_STATUS_NOTIFIER_WATCHER},
                      std::vector<std::string>{});
-    ASSERT_EQ(read_line(watcher_->output, 10s), "ready");
+    ASSERT_EQ(watcher_->read_line(10s), "ready");
     app_.emplace(
         std::vector<std::string>{NUVRA_APP},
         std::vector<std::string>{"LOCALAPPDATA=" + folder_.path().string(), "NUVRA_LANGUAGE_OVERRIDE=en"});
-    const std::optional<std::string> item = read_line(watcher_->output, 30s);
+    const std::optional<std::string> item = watcher_->read_line(30s);
     ASSERT_TRUE(item) << "the program's tray icon never registered";
     service_ = item->substr(0, item->find(' '));
     path_ = item->substr(item->find(' ') + 1);
@@ -431,8 +368,8 @@ class SessionDesktopProgramTray : public ::testing::Test {
   }
 
   TemporaryFolder folder_;
-  std::optional<Child> watcher_;
-  std::optional<Child> app_;
+  std::optional<ChildProgram> watcher_;
+  std::optional<ChildProgram> app_;
   std::string service_;
   std::string path_;
   std::string menu_;
@@ -455,7 +392,7 @@ TEST_F(SessionDesktopProgramTray, OpenNuvraShowsTheHiddenHub) {
   ::Window hub = None;
   ASSERT_TRUE(wait_until(
       [&] {
-        hub = x_window_of(display, DefaultRootWindow(display), app_->pid, "Nuvra");
+        hub = x_window_of(display, DefaultRootWindow(display), app_->pid(), "Nuvra");
         return hub != None && x_window_viewable(display, hub);
       },
       20s))
