@@ -58,7 +58,8 @@ inline std::optional<std::string> file_sha256(const std::filesystem::path& path)
 class DesktopProgram {
  public:
   // Starts the program with `speech_model`; the reason when the session lacks something.
-  static std::expected<DesktopProgram*, std::string> start(const std::filesystem::path& speech_model) {
+  [[nodiscard]] static std::expected<DesktopProgram*, std::string> start(
+      const std::filesystem::path& speech_model) {
     auto desktop = open_desktop();
     if (!desktop) return std::unexpected(desktop.error());
     data_folder() = make_data_folder();
@@ -149,7 +150,7 @@ class DesktopProgram {
     return pattern;
   }
 
-  static std::expected<Desktop, std::string> open_desktop() {
+  [[nodiscard]] static std::expected<Desktop, std::string> open_desktop() {
     Desktop desktop;
     auto key_source = open_x11_key_source();
     if (!key_source) return std::unexpected(key_source.error());
@@ -173,7 +174,7 @@ class DesktopProgram {
   }
 
   // The program's catalogue with the small speech model's row pinned to `speech_model`.
-  static std::expected<ModelCatalogue, std::string> pinned_catalogue(
+  [[nodiscard]] static std::expected<ModelCatalogue, std::string> pinned_catalogue(
       const std::filesystem::path& speech_model) {
     const auto digest = file_sha256(speech_model);
     if (!digest) return std::unexpected("cannot read " + speech_model.string());
@@ -187,7 +188,8 @@ class DesktopProgram {
 
   // The installed model, and settings that ask for no clean-up by the worker, in the older plain
   // form: the start-up routine reads it and seals it under the data key it makes.
-  std::expected<void, std::string> prepare_data_folder(const std::filesystem::path& speech_model) {
+  [[nodiscard]] std::expected<void, std::string> prepare_data_folder(
+      const std::filesystem::path& speech_model) {
     const std::filesystem::path folder = data_folder();
     std::error_code error;
     std::filesystem::create_directories(models_folder(folder), error);
