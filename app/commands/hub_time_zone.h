@@ -17,6 +17,13 @@ namespace nuvra {
 // process.
 using UsageInsightsUpload = std::function<void(std::int32_t tz_offset_minutes, bool enabled)>;
 
+class ProgramState;
+
+// The program's upload (usage_insights_upload.h) over its stores, clock and data folder, posting to
+// `service_base_url` over verified HTTPS. Every upload made here shares one flag for the whole
+// process, so only one of them ever does its work.
+UsageInsightsUpload program_usage_insights_upload(ProgramState& state, std::string service_base_url);
+
 // set_tz_offset. "tzOffsetMinutes": the page's offset, UTC minus local time in minutes (a page at
 // UTC-5 sends 300), a signed 32-bit integer. It becomes the hub's offset at once; then the upload
 // starts on a thread of its own with that offset and the usage_insights_enabled setting, and the

@@ -15,6 +15,7 @@
 #include "app/commands/command_task_pool.h"
 #include "app/commands/page_calls.h"
 #include "app/diagnostics/crash_report_upload.h"
+#include "app/diagnostics/report_service.h"
 #include "app/identity/window_icon.h"
 #include "app/main/throw_trace.h"
 #ifdef NUVRA_STARTUP_MILESTONES
@@ -200,7 +201,8 @@ void DesktopProgram::start_program() {
                           .tasks = command_task_pool(),
                           .cards = engine_->cards(),
                           .ui_tz_offset_minutes = state_.ui_tz_offset_minutes,
-                          .usage_insights_upload = {},
+                          .usage_insights_upload =
+                              program_usage_insights_upload(state_, std::string(report_service_base_url())),
                           .clear_quick_entry_attachment = {},
                           .long_recordings = *long_recordings_,
                           .file_dialogs = file_dialogs_,

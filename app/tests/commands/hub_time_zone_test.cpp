@@ -12,6 +12,8 @@
 
 #include "app/tests/commands/command_rig.h"
 #include "core/json/strict_json.h"
+#include "core/records/usage_insights_store.h"
+#include "core/storage/file_names.h"
 
 namespace nuvra {
 namespace {
@@ -78,6 +80,22 @@ TEST(HubTimeZone, AnOffsetThatIsNoSigned32BitNumberChangesNothing) {
   // Without an upload there is no thread to start.
   EXPECT_EQ(set_offset(rig, {}, R"({"tzOffsetMinutes": 0})").value(), "null");
   EXPECT_EQ(rig.ui_tz_offset_minutes.load(), 0);
+}
+
+// The program's upload works on the program's own store and data folder. It may run once per process:
+// this is the only test of the binary that makes one.
+TEST(HubTimeZone, TheProgramsUploadMarksTheMonthInTheProgramsStoreOnce) {
+  test::CommandRig rig;
+  rig.state.usage_insights.fill(UsageInsightsState{});
+  const UsageInsightsUpload upload = program_usage_insights_upload(rig.state, "");
+
+  // 2023-11-14: October is the month reported.
+  upload(0, false);
+  EXPECT_EQ(open_usage_insights_store(rig.folder / usage_insights_file_name).last_sent_month, "2023-10");
+
+  rig.clock.set_unix_seconds(1'700'000'000 + 40 * 86'400);
+  program_usage_insights_upload(rig.state, "")(0, false);
+  EXPECT_EQ(open_usage_insights_store(rig.folder / usage_insights_file_name).last_sent_month, "2023-10");
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ HostProgram::HostProgram(EventSink& events)
                                   .tasks = tasks_,
                                   .cards = *card_services_,
                                   .ui_tz_offset_minutes = state_.ui_tz_offset_minutes,
-                                  .usage_insights_upload = {},
+                                  // No service: a month is only ever marked, with the switch off.
+                                  .usage_insights_upload = program_usage_insights_upload(state_, ""),
                                   .clear_quick_entry_attachment = {},
                                   .long_recordings = *long_recordings_,
                                   .file_dialogs = file_dialogs_,
