@@ -65,7 +65,7 @@ std::string serialize_stats_summary(const StatsSummary& summary) {
   return compact(json);
 }
 
-std::string serialize_monthly_stats(const MonthlyStats& stats) {
+nlohmann::ordered_json monthly_stats_json(const MonthlyStats& stats) {
   Json json = Json::object();
   json["year"] = stats.year;
   json["month"] = stats.month;
@@ -84,7 +84,9 @@ std::string serialize_monthly_stats(const MonthlyStats& stats) {
   json["recordings_made"] = stats.counts.recordings_made;
   json["reference_docs_opened"] = stats.counts.reference_docs_opened;
   json["documents_generated"] = stats.counts.documents_generated;
-  return compact(json);
+  return json;
 }
+
+std::string serialize_monthly_stats(const MonthlyStats& stats) { return compact(monthly_stats_json(stats)); }
 
 }  // namespace nuvra

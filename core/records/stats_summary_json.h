@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "core/records/stats_summary.h"
@@ -16,5 +17,7 @@ namespace nuvra {
 // not finite has no JSON form and is written as null, inside the arrays too.
 std::string serialize_stats_summary(const StatsSummary& summary);
 std::string serialize_monthly_stats(const MonthlyStats& stats);
+// The month's object before it is written, for reports that carry its fields among their own.
+nlohmann::ordered_json monthly_stats_json(const MonthlyStats& stats);
 
 }  // namespace nuvra
