@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/actions/cards/card_services.h"
 #include "app/commands/command_task_pool.h"
 #include "app/commands/ui_command_dispatcher.h"
 #include "app/dictation/own_input_window.h"
 #include "app/dictation/synthetic_keyboard.h"
+#include "app/program/program_card_services.h"
 #include "app/program/program_state.h"
 #include "app/records/long_recordings.h"
 #include "bench/stats_history.h"
@@ -59,21 +59,8 @@ struct DispatchBench {
   test::FakeWindowShell windows;
   test::FakeFileDialogs file_dialogs;
   PendingCards cards;
-  CardServices card_services{
-      .cards = cards,
-      .bar = {.set_focusable = [](bool) {}, .focus = [] {}},
-      .windows = app,
-      .shell = shell,
-      .keyboard = keyboard,
-      .clock = clock,
-      .records = state.records,
-      .documents = state.documents,
-      .hooks = state.hooks,
-      .settings_snapshot = [this] { return state.live_settings.settings_snapshot(); },
-      .recording_state = {},
-      .spanish = false,
-      .log = stderr,
-  };
+  CardServices card_services = program_card_services(
+      state, cards, {.set_focusable = [](bool) {}, .focus = [] {}}, shell, keyboard, {}, false);
   LongRecordings long_recordings{LongRecordingServices{
       .store = state.recordings,
       .control = state.recording_control,

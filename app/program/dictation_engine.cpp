@@ -18,6 +18,7 @@
 #include "app/local_worker/local_model_path.h"
 #include "app/local_worker/local_transform.h"
 #include "app/local_worker/transcript_cleanup.h"
+#include "app/program/program_card_services.h"
 #include "asr/asr_engine.h"
 #include "core/storage/file_names.h"
 
@@ -29,24 +30,6 @@ namespace {
 template <class Object>
 std::shared_ptr<Object> unowned(Object& object) {
   return std::shared_ptr<Object>(std::shared_ptr<Object>(), &object);
-}
-
-CardServices card_services(ProgramState& state, PendingCards& cards, const DictationDesktop& desktop,
-                           SyntheticKeyboard& keyboard, bool spanish) {
-  return {
-      .cards = cards,
-      .bar = desktop.bar_focus,
-      .windows = state.platform.app,
-      .shell = desktop.shell,
-      .keyboard = keyboard,
-      .clock = state.platform.clock,
-      .records = state.records,
-      .documents = state.documents,
-      .hooks = state.hooks,
-      .settings_snapshot = [&state] { return state.live_settings.settings_snapshot(); },
-      .recording_state = desktop.recording_state,
-      .spanish = spanish,
-  };
 }
 
 TransformActionServices transform_services(ProgramState& state, ForegroundApp& foreground_app,
@@ -151,7 +134,8 @@ DictationEngine::DictationEngine(ProgramState& state, DictationDesktop desktop)
       spanish_(state.running_language == Language::Spanish),
       own_input_(state.platform.clock),
       keyboard_(desktop_.synthetic_input, desktop_.clipboard, state.platform.clock, own_input_),
-      cards_(card_services(state, pending_cards_, desktop_, keyboard_, spanish_)),
+      cards_(program_card_services(state, pending_cards_, desktop_.bar_focus, desktop_.shell, keyboard_,
+                                   desktop_.recording_state, spanish_)),
       documents_{
           .cards = cards_, .templates = state.templates, .show_main_window = desktop_.show_main_window},
       transforms_(transform_services(state, desktop_.foreground_app, state.platform.data_folder())),

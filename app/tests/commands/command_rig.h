@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/actions/cards/card_services.h"
 #include "app/commands/command_task_pool.h"
 #include "app/commands/ui_command_dispatcher.h"
 #include "app/dictation/own_input_window.h"
 #include "app/dictation/synthetic_keyboard.h"
+#include "app/program/program_card_services.h"
 #include "app/program/program_state.h"
 #include "app/records/long_recordings.h"
 #include "app/tests/support/captured_log.h"
@@ -138,21 +138,12 @@ class CommandRig {
   FakeFileDialogs file_dialogs;
   CapturedLog log;
   PendingCards cards;
-  CardServices card_services{
-      .cards = cards,
-      .bar = {.set_focusable = [](bool) {}, .focus = [] {}},
-      .windows = app,
-      .shell = shell,
-      .keyboard = keyboard,
-      .clock = clock,
-      .records = state.records,
-      .documents = state.documents,
-      .hooks = state.hooks,
-      .settings_snapshot = [this] { return state.live_settings.settings_snapshot(); },
-      .recording_state = {},
-      .spanish = false,
-      .log = log.file(),
-  };
+  CardServices card_services = [this] {
+    CardServices services = program_card_services(
+        state, cards, {.set_focusable = [](bool) {}, .focus = [] {}}, shell, keyboard, {}, false);
+    services.log = log.file();
+    return services;
+  }();
   // The long recording's own microphone; its checkpoint and finalisation threads wait in
   // recording_threads until the test runs them.
   std::shared_ptr<FakeAudioInput> recording_microphone = std::make_shared<FakeAudioInput>();

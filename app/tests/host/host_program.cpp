@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/commands/page_calls.h"
+#include "app/program/program_card_services.h"
 #include "app/program/startup_routine.h"
 #include "core/storage/data_folder.h"
 #include "platform/process_launcher.h"
@@ -23,21 +24,11 @@ HostProgram::HostProgram(EventSink& events)
     (void)state_.downloader.claim_model_download(kind, false);
   }
 
-  card_services_.emplace(CardServices{
-      .cards = cards_,
-      .bar = {.set_focusable = [this](bool focusable) { windows_.set_bar_focusable(focusable); },
-              .focus = [this] { windows_.set_bar_focusable(true); }},
-      .windows = app_,
-      .shell = shell_,
-      .keyboard = keyboard_,
-      .clock = clock_,
-      .records = state_.records,
-      .documents = state_.documents,
-      .hooks = state_.hooks,
-      .settings_snapshot = [this] { return state_.live_settings.settings_snapshot(); },
-      .recording_state = {},
-      .spanish = state_.running_language == Language::Spanish,
-  });
+  card_services_.emplace(program_card_services(
+      state_, cards_,
+      {.set_focusable = [this](bool focusable) { windows_.set_bar_focusable(focusable); },
+       .focus = [this] { windows_.set_bar_focusable(true); }},
+      shell_, keyboard_, {}, state_.running_language == Language::Spanish));
   long_recordings_.emplace(LongRecordingServices{
       .store = state_.recordings,
       .control = state_.recording_control,
