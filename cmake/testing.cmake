@@ -27,6 +27,12 @@ function(nuvra_add_test name)
   if(T_ENGINES)
     nuvra_link_engines(${name})
   endif()
+  set_property(GLOBAL APPEND PROPERTY NUVRA_TESTS_${T_LABEL} ${name})
+  # Left out, a unit-test binary stays a target (built on request) that ctest does not list.
+  if(T_LABEL STREQUAL "unit" AND NOT NUVRA_UNIT_TESTS)
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   # gtest_discover_tests flattens its PROPERTIES list: give each property exactly one value.
   set(properties LABELS ${T_LABEL})
   if(NUVRA_SANITIZER_ENVIRONMENT)
@@ -37,7 +43,6 @@ function(nuvra_add_test name)
     list(APPEND properties RESOURCE_LOCK desktop-session)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
-  set_property(GLOBAL APPEND PROPERTY NUVRA_TESTS_${T_LABEL} ${name})
 endfunction()
 
 # One target that builds every test binary of a label: nuvra-unit-tests, ... Called once every test
