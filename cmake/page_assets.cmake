@@ -1,15 +1,14 @@
 # The page asset table (app/page_assets/page_assets.h): every file of the pages' build output, each
 # compressed into one brotli stream at build time, as a source file of the target. The pages are
-# ui/dist once the pages are built there; until then the stand-in pages of app/page_assets/minimal_site.
+# ui/dist, built by scripts/build-pages before the build is configured.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET GLOBAL libbrotlienc libbrotlidec)
 
 # nuvra_add_page_asset_table(<target>)
 function(nuvra_add_page_asset_table target)
-  if(EXISTS "${PROJECT_SOURCE_DIR}/ui/dist/index.html")
-    set(site "${PROJECT_SOURCE_DIR}/ui/dist")
-  else()
-    set(site "${PROJECT_SOURCE_DIR}/app/page_assets/minimal_site")
+  set(site "${PROJECT_SOURCE_DIR}/ui/dist")
+  if(NOT EXISTS "${site}/index.html")
+    message(FATAL_ERROR "The pages are not built: run scripts/build-pages (scripts/test and scripts/run do)")
   endif()
   file(GLOB_RECURSE site_files CONFIGURE_DEPENDS "${site}/*")
   set(table "${CMAKE_CURRENT_BINARY_DIR}/page_asset_table.cpp")

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <regex>
+#include <string>
 
 namespace nuvra {
 namespace {
@@ -45,6 +47,36 @@ TEST(PageAssets, ContentTypesFollowTheExtension) {
   EXPECT_EQ(page_content_type("/assets/inter-latin-400-normal-4.woff2"), "font/woff2");
   EXPECT_EQ(page_content_type("/assets/inter-latin-400-normal-5.woff"), "font/woff");
   EXPECT_EQ(page_content_type("/assets/other.bin"), "application/octet-stream");
+}
+
+// Every file that a page, a script or the stylesheet names ("/assets/x.js", "./x.js" inside a script,
+// "assets/x.js" in the preload list of a lazy import, url(/assets/x.woff2)) is served from the table.
+TEST(PageAssets, EveryFileThePagesNameIsInTheTable) {
+  const std::regex reference(R"((?:/assets/|\bassets/|\./)([A-Za-z0-9_.\-]+\.(?:js|mjs|css|woff2|woff)))");
+  int references = 0;
+  for (const PageAsset& asset : page_asset_table()) {
+    const std::string_view path = asset.path;
+    if (!path.ends_with(".html") && !path.ends_with(".js") && !path.ends_with(".css")) continue;
+    const std::optional<std::string> bytes = page_asset_bytes(path);
+    ASSERT_TRUE(bytes) << path;
+    for (std::sregex_iterator match(bytes->begin(), bytes->end(), reference), end; match != end; ++match) {
+      const std::string named = "/assets/" + (*match)[1].str();
+      EXPECT_TRUE(serve_page_asset(named)) << path << " names " << named;
+      ++references;
+    }
+  }
+  EXPECT_GT(references, 0);
+}
+
+// The bar's page carries no stylesheet, so its window never loads a font file.
+TEST(PageAssets, TheBarPageLoadsNoStylesheet) {
+  const std::optional<std::string> bar = page_asset_bytes("/overlay.html");
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->find(".css"), std::string::npos);
+  EXPECT_EQ(bar->find("stylesheet"), std::string::npos);
+  const std::optional<std::string> hub = page_asset_bytes("/index.html");
+  ASSERT_TRUE(hub);
+  EXPECT_NE(hub->find("rel=\"stylesheet\""), std::string::npos);
 }
 
 }  // namespace
