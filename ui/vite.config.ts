@@ -12,12 +12,26 @@ export default defineConfig({
     sourcemap: false,
     assetsInlineLimit: 0,
     reportCompressedSize: true,
-    rollupOptions: {
+    rolldownOptions: {
       input: { hub: 'index.html', overlay: 'overlay.html' },
       output: {
         entryFileNames: 'assets/[name]-[hash].js',
         chunkFileNames: 'assets/[name]-[hash].js',
         assetFileNames: 'assets/[name]-[hash][extname]',
+        // One shared chunk, "accent", for everything the two page scripts load at start besides their
+        // own folders: React, the design tokens and icons, the texts, the helpers and the bridge. The
+        // program stores it once and both windows load it. Modules reached only by a dynamic import
+        // (the bridge's shell shims) are not "$initial" and keep chunks of their own; the hub's
+        // stylesheet stays the hub's.
+        codeSplitting: {
+          groups: [
+            {
+              name: 'accent',
+              tags: ['$initial'],
+              test: (id: string) => !/[\\/]src[\\/](hub|bar)[\\/]/.test(id) && !/\.(css|html)($|\?)/.test(id),
+            },
+          ],
+        },
       },
     },
   },

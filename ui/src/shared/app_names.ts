@@ -1,0 +1,57 @@
+// The name shown for the foreground application a dictation recorded: a Mac bundle identifier or a
+// Windows program file name. The Windows rows are written in lower case so that the lower-case lookup
+// also matches the upper- and mixed-case file names Windows reports.
+export const APP_NAMES: ReadonlyMap<string, string> = new Map([
+  ['com.nuvra.nuvra', 'Nuvra'],
+  ['com.nuvra.nuvra.debug', 'Nuvra'],
+  ['com.nuvra.nuvra.dev', 'Nuvra'],
+  ['com.apple.mail', 'Mail'],
+  ['com.apple.MobileSMS', 'Messages'],
+  ['com.apple.Notes', 'Notes'],
+  ['com.apple.Safari', 'Safari'],
+  ['com.apple.dt.Xcode', 'Xcode'],
+  ['com.apple.Terminal', 'Terminal'],
+  ['com.apple.finder', 'Finder'],
+  ['com.apple.iCal', 'Calendar'],
+  ['com.apple.reminders', 'Reminders'],
+  ['com.apple.TextEdit', 'TextEdit'],
+  ['com.anthropic.claudefordesktop', 'Claude'],
+  ['com.google.Chrome', 'Chrome'],
+  ['com.microsoft.VSCode', 'VS Code'],
+  ['com.microsoft.Word', 'Word'],
+  ['com.microsoft.Excel', 'Excel'],
+  ['com.microsoft.Powerpoint', 'PowerPoint'],
+  ['com.microsoft.Outlook', 'Outlook'],
+  ['com.microsoft.teams2', 'Teams'],
+  ['com.tinyspeck.slackmacgap', 'Slack'],
+  ['com.hnc.Discord', 'Discord'],
+  ['notion.id', 'Notion'],
+  ['com.figma.Desktop', 'Figma'],
+  ['com.linear', 'Linear'],
+  ['us.zoom.xos', 'Zoom'],
+  ['nuvra-app.exe', 'Nuvra'],
+  ['chrome.exe', 'Chrome'],
+  ['msedge.exe', 'Edge'],
+  ['firefox.exe', 'Firefox'],
+  ['code.exe', 'VS Code'],
+  ['winword.exe', 'Word'],
+  ['excel.exe', 'Excel'],
+  ['powerpnt.exe', 'PowerPoint'],
+  ['outlook.exe', 'Outlook'],
+  ['teams.exe', 'Teams'],
+  ['ms-teams.exe', 'Teams'],
+  ['slack.exe', 'Slack'],
+  ['discord.exe', 'Discord'],
+  ['notion.exe', 'Notion'],
+  ['figma.exe', 'Figma'],
+  ['zoom.exe', 'Zoom'],
+  ['claude.exe', 'Claude'],
+  ['notepad.exe', 'Notepad'],
+  ['explorer.exe', 'File Explorer'],
+  ['windowsterminal.exe', 'Terminal'],
+]);
+
+// The exact name first, then the name in lower case; an application not in the table shows as reported.
+export function appDisplayName(name: string): string {
+  return APP_NAMES.get(name) ?? APP_NAMES.get(name.toLowerCase()) ?? name;
+}
