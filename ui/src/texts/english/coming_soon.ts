@@ -1,0 +1,3 @@
+export const comingSoon = {
+  label: 'Coming soon',
+};

@@ -1,0 +1,43 @@
+import { snippets as englishSnippets } from '../english/snippets';
+
+export const snippets: typeof englishSnippets = {
+  pageTitle: "Fragmentos",
+  pageSub:
+    "Convierte una frase disparadora en texto que utilizas con frecuencia, como plantillas de correo, direcciones, números de teléfono o enlaces.",
+  addSnippet: "Añadir fragmento",
+  exampleTitle: "Ejemplo",
+  triggerPhraseLabel: "Frase disparadora",
+  exampleTrigger: "“Nuvra correo”",
+  expansionTitle: "Expansión",
+  exampleExpansion: "“hello@example.com”",
+  youSayExample: "Dices: “Escríbeme a Nuvra correo para más detalles.”",
+  koviWritesExample: "Kovi escribe: “Escríbeme a hello@example.com para más detalles.”",
+  tipTitle: "Consejo",
+  tipPrefix: "Elige una frase disparadora específica que no dirías normalmente. Por ejemplo, usa",
+  tipBoldGood: "“Nuvra correo”",
+  tipMiddle: "en lugar de",
+  tipBoldBad: "“correo”.",
+  saveASnippet: "Guardar un fragmento",
+  trySayingSnippet:
+    "Resalta el texto que quieres reutilizar y luego prueba decir: “Kovi, fragmento” para guardarlo con una frase disparadora.",
+  useASavedSnippet: "Usar un fragmento guardado",
+  tryTypingSnippet: "Prueba: ⌥ Derecha → escribe tu frase disparadora → ⌥ Derecha para insertarlo. No necesitas “Kovi”.",
+  editSnippetTitle: "Editar fragmento",
+  addSnippetTitle: "Añadir un fragmento",
+  triggerPhraseFieldLabel: "Frase disparadora",
+  triggerPhraseHint: "Elige una frase que sea poco probable que digas sin querer.",
+  triggerPhrasePlaceholder: "p. ej. mi número ecuatoriano, o mi plantilla de correo habitual",
+  expansionFieldLabel: "Expansión",
+  expansionHint: "Kovi reemplaza la frase disparadora por este texto. Se conservan los saltos de línea.",
+  expansionPlaceholder:
+    "p. ej. +1 555 010 0123, o una plantilla completa:\nHola,\n\nAquí va la actualización de esta semana...\n\nSaludos,\nNuvra",
+  saveHint: "⌘Intro para guardar",
+  saveChanges: "Guardar cambios",
+  addSnippetButton: "Añadir fragmento",
+  cancel: "Cancelar",
+  edit: "Editar",
+  deleteIt: "Eliminarlo",
+  searchPlaceholder: "Buscar fragmentos",
+  emptyNoSnippets: "Aún no hay fragmentos. Añade uno para empezar.",
+  noMatches: (a: number | string) => `Ningún fragmento coincide con “${a}”.`,
+};
