@@ -9,6 +9,7 @@ std::string_view clipboard_error_text(ClipboardError error) {
     case ClipboardError::TimedOut: return "the clipboard's owner did not answer in time";
     case ClipboardError::Refused: return "the clipboard could not be taken over";
     case ClipboardError::TooLarge: return "the clipboard's content is too large";
+    case ClipboardError::NoImage: return "the clipboard holds no image";
   }
   return "unknown clipboard error";
 }

@@ -11,10 +11,18 @@ std::expected<std::string, ClipboardError> FakeClipboard::read_text() {
   return *text_;
 }
 
+std::expected<std::vector<std::uint8_t>, ClipboardError> FakeClipboard::read_image_png() {
+  std::lock_guard lock(mutex_);
+  if (read_error_) return std::unexpected(*read_error_);
+  if (!image_) return std::unexpected(ClipboardError::NoImage);
+  return *image_;
+}
+
 std::expected<std::uint64_t, ClipboardError> FakeClipboard::write_text(std::string_view text) {
   std::lock_guard lock(mutex_);
   if (write_error_) return std::unexpected(*write_error_);
   text_ = std::string(text);
+  image_.reset();
   writes_.emplace_back(text);
   return ++changes_;
 }
@@ -27,12 +35,14 @@ std::uint64_t FakeClipboard::change_count() {
 void FakeClipboard::user_copies_text(std::string text) {
   std::lock_guard lock(mutex_);
   text_ = std::move(text);
+  image_.reset();
   ++changes_;
 }
 
-void FakeClipboard::user_copies_image() {
+void FakeClipboard::user_copies_image(std::vector<std::uint8_t> png) {
   std::lock_guard lock(mutex_);
   text_.reset();
+  image_ = std::move(png);
   ++changes_;
 }
 

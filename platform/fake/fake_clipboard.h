@@ -10,18 +10,19 @@
 
 namespace nuvra::test {
 
-// An in-memory clipboard. It holds a text, or something that is no text (an image), or nothing;
+// An in-memory clipboard. It holds a text, or an image (PNG bytes), or nothing;
 // every write, by the code under test or by a scripted "user", counts one change. Reads and writes
 // can be made to fail. Thread-safe.
 class FakeClipboard final : public Clipboard {
  public:
   [[nodiscard]] std::expected<std::string, ClipboardError> read_text() override;
   [[nodiscard]] std::expected<std::uint64_t, ClipboardError> write_text(std::string_view text) override;
+  [[nodiscard]] std::expected<std::vector<std::uint8_t>, ClipboardError> read_image_png() override;
   std::uint64_t change_count() override;
 
   // What another program does: put a text, or an image, on the clipboard (one change each).
   void user_copies_text(std::string text);
-  void user_copies_image();
+  void user_copies_image(std::vector<std::uint8_t> png = {});
 
   // The text on the clipboard now, nothing when it holds no text.
   std::optional<std::string> text() const;
@@ -34,6 +35,7 @@ class FakeClipboard final : public Clipboard {
  private:
   mutable std::mutex mutex_;
   std::optional<std::string> text_;
+  std::optional<std::vector<std::uint8_t>> image_;
   std::uint64_t changes_ = 0;
   std::vector<std::string> writes_;
   std::optional<ClipboardError> read_error_;

@@ -2,8 +2,8 @@
 // requests for our text and counts ownership changes, and the reader's, on which read_text asks the
 // current owner (possibly our own thread) for its text.
 //
-// Reading goes through a generic conversion of one target into bytes (with INCR for large data);
-// reading an image later is a conversion of "image/png" plus decoding.
+// Reading goes through a generic conversion of one target into bytes (with INCR for large data): the
+// text as UTF8_STRING or STRING, an image as "image/png".
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
@@ -52,11 +52,13 @@ struct Atoms {
         utf8_string(XInternAtom(display, "UTF8_STRING", False)),
         text(XInternAtom(display, "TEXT", False)),
         text_plain_utf8(XInternAtom(display, "text/plain;charset=utf-8", False)),
+        image_png(XInternAtom(display, "image/png", False)),
         incr(XInternAtom(display, "INCR", False)),
         reply_property(XInternAtom(display, "NUVRA_CLIPBOARD_REPLY", False)),
         time_probe(XInternAtom(display, "NUVRA_CLIPBOARD_TIME", False)) {}
 
-  Atom clipboard, targets, timestamp, utf8_string, text, text_plain_utf8, incr, reply_property, time_probe;
+  Atom clipboard, targets, timestamp, utf8_string, text, text_plain_utf8, image_png, incr, reply_property,
+      time_probe;
 };
 
 // Waits until an event that `wanted` accepts arrives on `display`, dropping the others (the reader's
@@ -147,6 +149,22 @@ class X11Clipboard final : public Clipboard {
     auto latin1 = convert(XA_STRING, deadline);
     if (latin1) return utf8_from_latin1(*latin1);
     return std::unexpected(latin1.error());
+  }
+
+  [[nodiscard]] std::expected<std::vector<std::uint8_t>, ClipboardError> read_image_png() override {
+    std::lock_guard lock(reader_mutex_);
+    Display* display = reader_.get();
+    XSync(display, True);  // drop what a timed-out earlier read left behind
+    if (XGetSelectionOwner(display, reader_atoms_.clipboard) == None) {
+      return std::unexpected(ClipboardError::NoImage);
+    }
+    auto png = convert(reader_atoms_.image_png, SteadyClock::now() + read_limits_.max_duration);
+    if (!png) {
+      // An owner that refuses the conversion holds something else.
+      if (png.error() == ClipboardError::NoText) return std::unexpected(ClipboardError::NoImage);
+      return std::unexpected(png.error());
+    }
+    return std::vector<std::uint8_t>(png->begin(), png->end());
   }
 
   [[nodiscard]] std::expected<std::uint64_t, ClipboardError> write_text(std::string_view text) override {
