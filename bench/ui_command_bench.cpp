@@ -17,6 +17,7 @@
 #include "app/dictation/own_input_window.h"
 #include "app/dictation/synthetic_keyboard.h"
 #include "app/program/program_card_services.h"
+#include "app/program/program_cloud_services.h"
 #include "app/program/program_state.h"
 #include "app/records/long_recordings.h"
 #include "bench/stats_history.h"
@@ -28,7 +29,9 @@
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_credential_store.h"
 #include "platform/fake/fake_file_dialogs.h"
+#include "platform/fake/fake_foreground_app.h"
 #include "platform/fake/fake_process_launcher.h"
+#include "platform/fake/fake_screen_snip.h"
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_synthetic_input.h"
 #include "platform/fake/fake_window_shell.h"
@@ -71,6 +74,14 @@ struct DispatchBench {
       .speech = {},
       .clock = clock,
   }};
+  test::FakeForegroundApp foreground_app;
+  test::FakeScreenSnip screen_snip;
+  CloudActionServices cloud_actions =
+      program_cloud_action_services(state, CloudActionDesktop{.keyboard = keyboard,
+                                                              .foreground_app = foreground_app,
+                                                              .file_dialogs = file_dialogs,
+                                                              .screen_snip = screen_snip,
+                                                              .clipboard = clipboard});
   std::atomic<std::int32_t> ui_tz_offset_minutes{0};
   UiCommandDispatcher dispatcher{
       state, UiCommandServices{
@@ -86,9 +97,9 @@ struct DispatchBench {
                  .cards = card_services,
                  .ui_tz_offset_minutes = ui_tz_offset_minutes,
                  .usage_insights_upload = {},
-                 .clear_quick_entry_attachment = {},
                  .long_recordings = long_recordings,
                  .file_dialogs = file_dialogs,
+                 .cloud_actions = cloud_actions,
                  .cloud_providers = cloud_provider_api,
                  .log = stderr,
              }};

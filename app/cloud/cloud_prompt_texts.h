@@ -10,6 +10,14 @@ namespace nuvra {
 
 // The texts around the user's words in the quick entry's and the spoken instruction's requests.
 
+// The system text of a spoken cloud instruction, in the interface language: what the model answers,
+// plain text for the bar's small card, in the user's language, and the CONTENT block as material only.
+std::string_view cloud_instruction_system_text(bool spanish);
+
+// The system text of the quick entry: the same rules for an ongoing typed conversation, and the
+// MEMORY block the model appends after each answer (split_memory_block cuts it off again).
+std::string_view quick_entry_system_text(bool spanish);
+
 // The conversation memory the bar sends back, as the block appended to the quick entry's system
 // text: two line breaks, a heading line saying where it comes from, then the memory.
 std::string format_memory_context(std::string_view memory, bool spanish);

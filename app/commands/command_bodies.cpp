@@ -54,11 +54,6 @@ CloudRequestServices cloud_request_services(const CommandScope& scope) {
           scope.services.log};
 }
 
-// The commands of the parts of the program that are not built yet: the cloud services.
-CommandBodyResult awaiting_body(const CommandScope& scope, const JsonNode&) {
-  return CommandAnswer(std::unexpect, CommandRejection{command_not_found_text(scope.command.name)});
-}
-
 struct NamedBody {
   std::string_view name;
   CommandBody body;
@@ -255,24 +250,38 @@ constexpr std::array command_bodies{
               [](const Scope& scope, const Arguments& arguments) {
                 return answer(dismiss_cloud_action_command(scope.state.cloud_retries, arguments));
               }},
-    NamedBody{"retry_cloud_instruction", awaiting_body},
-    NamedBody{"resolve_cloud_ask", awaiting_body},
+    NamedBody{"retry_cloud_instruction",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(retry_cloud_instruction_command(scope.services.cloud_actions, arguments));
+              }},
+    NamedBody{"resolve_cloud_ask",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(resolve_cloud_ask_command(scope.services.cloud_actions, arguments));
+              }},
     NamedBody{"open_cloud_quick_entry",
               [](const Scope& scope, const Arguments&) {
                 return answer(open_cloud_quick_entry_command(scope.services.cards));
               }},
     NamedBody{"close_cloud_quick_entry",
               [](const Scope& scope, const Arguments&) {
-                return answer(close_cloud_quick_entry_command(scope.services.cards,
-                                                              scope.services.clear_quick_entry_attachment));
+                return answer(
+                    close_cloud_quick_entry_command(scope.services.cards, scope.state.quick_entry_attachment));
               }},
-    NamedBody{"send_cloud_quick_entry", awaiting_body},
-    NamedBody{"pick_cloud_quick_entry_file", awaiting_body},
-    NamedBody{"capture_cloud_quick_entry_screenshot", awaiting_body},
+    NamedBody{"send_cloud_quick_entry",
+              [](const Scope& scope, const Arguments& arguments) {
+                return answer(send_cloud_quick_entry_command(scope.services.cloud_actions, arguments));
+              }},
+    NamedBody{"pick_cloud_quick_entry_file",
+              [](const Scope& scope, const Arguments&) {
+                return answer(pick_cloud_quick_entry_file_command(scope.services.cloud_actions));
+              }},
+    NamedBody{"capture_cloud_quick_entry_screenshot",
+              [](const Scope& scope, const Arguments&) {
+                return answer(capture_cloud_quick_entry_screenshot_command(scope.services.cloud_actions));
+              }},
     NamedBody{"clear_cloud_quick_entry_attachment",
               [](const Scope& scope, const Arguments&) {
-                if (scope.services.clear_quick_entry_attachment)
-                  scope.services.clear_quick_entry_attachment();
+                scope.state.quick_entry_attachment.clear();
                 return answer(null_json_answer());
               }},
     NamedBody{"get_cloud_history",
@@ -621,7 +630,5 @@ CommandBody ui_command_body(std::size_t index) { return command_bodies.at(index)
 std::string command_not_found_text(std::string_view name) {
   return fmt::format("Command {} not found", name);
 }
-
-bool command_awaits_body(std::size_t index) { return command_bodies.at(index).body == awaiting_body; }
 
 }  // namespace nuvra

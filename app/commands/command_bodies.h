@@ -22,12 +22,7 @@ using CommandBody = CommandBodyResult (*)(const CommandScope& scope, const JsonN
 // The body of ui_command_table[index].
 CommandBody ui_command_body(std::size_t index);
 
-// "Command <name> not found": the rejection of a name outside the table, and for now also of the
-// commands whose part of the program is not built yet (command_awaits_body), once their arguments
-// were taken.
+// "Command <name> not found": the rejection of a name outside the table.
 std::string command_not_found_text(std::string_view name);
-
-// Whether the command still answers command_not_found_text after its arguments were taken.
-bool command_awaits_body(std::size_t index);
 
 }  // namespace nuvra

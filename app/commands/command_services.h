@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/actions/cards/card_services.h"
+#include "app/actions/cloud_action_services.h"
 #include "app/cloud/cloud_requests.h"
 #include "app/commands/command_table.h"
 #include "app/commands/command_task_pool.h"
@@ -43,13 +44,14 @@ struct UiCommandServices {
   std::atomic<std::int32_t>& ui_tz_offset_minutes;
   // Empty: there is nothing to upload.
   UsageInsightsUpload usage_insights_upload;
-  // Empties the attachment slot of the bar's cloud quick-entry card. Empty: there is no slot.
-  std::function<void()> clear_quick_entry_attachment;
   // The long recording of the tray and the hub, the same as the bar's recording preview reads.
   LongRecordings& long_recordings;
   // The desktop's open, save and folder dialogs: the imports and generations of documents and templates,
   // the export of a recording.
   FileDialogs& file_dialogs;
+  // The bar's cloud commands: the quick entry and the spoken cloud instruction's context question and
+  // retry, the same services as the voice action's (program_cloud_action_services).
+  const CloudActionServices& cloud_actions;
   // The cloud providers the cloud commands send to: cloud_provider_api in the program.
   CloudProviderTable cloud_providers = cloud_provider_api;
   std::FILE* log = stderr;

@@ -116,8 +116,8 @@ constexpr UiCommand main_command(std::string_view name, std::initializer_list<Co
   return command(name, arguments, answer, CommandRuns::Main, rejects);
 }
 constexpr UiCommand task_command(std::string_view name, std::initializer_list<CommandArgument> arguments,
-                                 std::string_view answer) {
-  return command(name, arguments, answer, CommandRuns::Task, CommandRejects::Never);
+                                 std::string_view answer, CommandRejects rejects = CommandRejects::Never) {
+  return command(name, arguments, answer, CommandRuns::Task, rejects);
 }
 
 }  // namespace command_rows
@@ -184,8 +184,9 @@ inline constexpr auto ui_command_table = [] {
       main_command("open_cloud_quick_entry", {}, "null"),
       main_command("close_cloud_quick_entry", {}, "null"),
       task_command("send_cloud_quick_entry", {text("instruction"), optional(text("memory"))}, "null"),
-      task_command("pick_cloud_quick_entry_file", {}, "QuickEntryAttachment | null"),
-      task_command("capture_cloud_quick_entry_screenshot", {}, "QuickEntryAttachment | null"),
+      task_command("pick_cloud_quick_entry_file", {}, "QuickEntryAttachment | null", CommandRejects::Text),
+      task_command("capture_cloud_quick_entry_screenshot", {}, "QuickEntryAttachment | null",
+                   CommandRejects::Text),
       main_command("clear_cloud_quick_entry_attachment", {}, "null"),
       main_command("get_cloud_history", {u64("limit")}, "CloudHistoryItem[]"),
       main_command("clear_cloud_history", {}, "null"),

@@ -180,6 +180,9 @@ void DesktopProgram::start_program() {
                     .focus = [this] { windows_.set_bar_focusable(true); }},
       .show_main_window = [this] { windows_.show_main_window(); },
       .recording_state = [this] { return long_recordings_->current_recording_state(); },
+      .cloud_instruction =
+          CloudInstructionDesktop{
+              .file_dialogs = file_dialogs_, .screen_snip = *screen_snip_, .tasks = command_task_pool()},
   };
   hand_dictation_engine_to_startup(engine_, state_, desktop, services);
   run_startup(state_, services);
@@ -203,9 +206,9 @@ void DesktopProgram::start_program() {
                           .ui_tz_offset_minutes = state_.ui_tz_offset_minutes,
                           .usage_insights_upload =
                               program_usage_insights_upload(state_, std::string(report_service_base_url())),
-                          .clear_quick_entry_attachment = {},
                           .long_recordings = *long_recordings_,
                           .file_dialogs = file_dialogs_,
+                          .cloud_actions = *engine_->cloud_actions(),
                       });
 }
 

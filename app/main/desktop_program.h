@@ -11,6 +11,7 @@
 #include "app/records/long_recordings.h"
 #include "platform/instance_lock.h"
 #include "platform/linux/ayatana_tray.h"
+#include "platform/linux/desktop_screen_snip.h"
 #include "platform/linux/desktop_shell.h"
 #include "platform/linux/gtk_file_dialogs.h"
 #include "platform/linux/posix_process_launcher.h"
@@ -53,6 +54,7 @@ class DesktopProgram {
   PosixProcessLauncher processes_;
   DesktopShell shell_;
   GtkFileDialogs file_dialogs_;
+  std::unique_ptr<ScreenSnip> screen_snip_ = open_desktop_screen_snip(processes_);
   std::shared_ptr<PulseAudioInput> microphone_ = std::make_shared<PulseAudioInput>();
   WebKitWindows windows_;
   ProgramState state_;

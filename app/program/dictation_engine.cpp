@@ -11,6 +11,7 @@
 #include "app/actions/cards/snippet_card.h"
 #include "app/actions/cards/whatsapp_card.h"
 #include "app/actions/clip_action.h"
+#include "app/actions/cloud_instruction.h"
 #include "app/actions/pullup_lists.h"
 #include "app/actions/transforms/email_reply_draft.h"
 #include "app/actions/transforms/text_transforms.h"
@@ -19,6 +20,7 @@
 #include "app/local_worker/local_transform.h"
 #include "app/local_worker/transcript_cleanup.h"
 #include "app/program/program_card_services.h"
+#include "app/program/program_cloud_services.h"
 #include "asr/asr_engine.h"
 #include "core/storage/file_names.h"
 
@@ -62,9 +64,22 @@ RecordActionServices record_actions(const CardServices& cards, const TransformAc
           .log = cards.log};
 }
 
+// A cloud instruction waits on a dialog, a snip and a request for minutes: it goes to the blocking
+// pool, and the dictation's thread ends as for any other command.
+std::function<void(std::string_view)> cloud_instruction_action(
+    const std::optional<CloudActionServices>& cloud, CommandTaskPool* tasks) {
+  if (!cloud || tasks == nullptr) return {};
+  return [services = &*cloud, tasks](std::string_view instruction) {
+    tasks->post([services, instruction = std::string(instruction)] {
+      dispatch_cloud_instruction(*services, instruction);
+    });
+  };
+}
+
 // The routed actions whose owners exist; the others stay unset.
 RoutedVoiceActions routed_actions(const CardServices& cards, const DocumentActionServices& documents,
-                                  const TransformActionServices& transforms) {
+                                  const TransformActionServices& transforms,
+                                  std::function<void(std::string_view)> cloud_instruction) {
   return {
       .execute_add_reminder =
           [&cards](std::string_view text, std::uint64_t now, std::int32_t tz_offset_minutes) {
@@ -98,14 +113,15 @@ RoutedVoiceActions routed_actions(const CardServices& cards, const DocumentActio
           },
       .execute_add_note = [&cards] { execute_add_note(cards); },
       .show_recording_preview = [&cards] { show_recording_preview(cards); },
-      .dispatch_cloud_instruction = {},
+      .dispatch_cloud_instruction = std::move(cloud_instruction),
   };
 }
 
 VoiceActionServices voice_action_services(ProgramState& state, SyntheticKeyboard& keyboard, Shell& shell,
                                           LastPasteSlot& last_paste, const CardServices& cards,
                                           const DocumentActionServices& documents,
-                                          const TransformActionServices& transforms) {
+                                          const TransformActionServices& transforms,
+                                          std::function<void(std::string_view)> cloud_instruction) {
   return {
       .keyboard = keyboard,
       .shell = shell,
@@ -122,7 +138,7 @@ VoiceActionServices voice_action_services(ProgramState& state, SyntheticKeyboard
         return std::nullopt;
       },
       .tz_offset_minutes = [&state] { return state.ui_tz_offset_minutes.load(); },
-      .routed = routed_actions(cards, documents, transforms),
+      .routed = routed_actions(cards, documents, transforms, std::move(cloud_instruction)),
   };
 }
 
@@ -139,8 +155,18 @@ DictationEngine::DictationEngine(ProgramState& state, DictationDesktop desktop)
       documents_{
           .cards = cards_, .templates = state.templates, .show_main_window = desktop_.show_main_window},
       transforms_(transform_services(state, desktop_.foreground_app, state.platform.data_folder())),
-      actions_(voice_action_services(state, keyboard_, desktop_.shell, last_paste_, cards_, documents_,
-                                     transforms_)),
+      cloud_(desktop_.cloud_instruction
+                 ? std::optional(program_cloud_action_services(
+                       state, CloudActionDesktop{.keyboard = keyboard_,
+                                                 .foreground_app = desktop_.foreground_app,
+                                                 .file_dialogs = desktop_.cloud_instruction->file_dialogs,
+                                                 .screen_snip = desktop_.cloud_instruction->screen_snip,
+                                                 .clipboard = desktop_.clipboard}))
+                 : std::nullopt),
+      actions_(voice_action_services(
+          state, keyboard_, desktop_.shell, last_paste_, cards_, documents_, transforms_,
+          cloud_instruction_action(
+              cloud_, desktop_.cloud_instruction ? &desktop_.cloud_instruction->tasks : nullptr))),
       pipeline_(DictationPipelineServices{
           .sessions = state.dictation_sessions,
           .clock = state.platform.clock,

@@ -8,10 +8,12 @@
 #include "app/actions/cards/bar_focus.h"
 #include "app/actions/cards/card_services.h"
 #include "app/actions/cards/pending_cards.h"
+#include "app/actions/cloud_action_services.h"
 #include "app/actions/document_actions.h"
 #include "app/actions/last_paste.h"
 #include "app/actions/transforms/transform_action_services.h"
 #include "app/actions/voice_action_services.h"
+#include "app/commands/command_task_pool.h"
 #include "app/dictation/dictation_pipeline.h"
 #include "app/dictation/flowbar_events.h"
 #include "app/dictation/own_input_window.h"
@@ -26,10 +28,19 @@
 #include "platform/key_source.h"
 #include "platform/key_state_poller.h"
 #include "platform/key_translator.h"
+#include "platform/screen_snip.h"
 #include "platform/shell.h"
 #include "platform/synthetic_input.h"
 
 namespace nuvra {
+
+// What a spoken cloud instruction needs of the desktop besides the engine's own: the PDF dialog, the
+// snipping tool, and the blocking pool that carries the instruction off the dictation's thread.
+struct CloudInstructionDesktop {
+  FileDialogs& file_dialogs;
+  ScreenSnip& screen_snip;
+  CommandTaskPool& tasks;
+};
 
 // The desktop the dictation engine works on: the keyboard watch and poll, the key translation, the
 // synthetic keys, the clipboard, the foreground application, the microphone and the shell. The program
@@ -49,12 +60,15 @@ struct DictationDesktop {
   std::function<void()> show_main_window = {};
   // The long recording in progress, for the bar's recording preview; unset: none ever runs.
   std::function<RecordingPreview()> recording_state = {};
+  // Unset: a spoken cloud instruction does nothing.
+  std::optional<CloudInstructionDesktop> cloud_instruction = {};
 };
 
 // The dictation engine over the program's state and the desktop: the synthetic keyboard, the bar's
 // state emitter and cards, the voice actions, the dictation pipeline, the typed commands and the
-// push-to-talk driver with its gesture machine, each created once and wired to the others. The
-// spoken cloud instruction is not wired yet: it does nothing.
+// push-to-talk driver with its gesture machine, each created once and wired to the others. A spoken
+// cloud instruction runs on the desktop's blocking pool, with the same cloud services as the bar's
+// cloud commands.
 //
 // Created by the start-up routine at its step for the engine's state (see
 // hand_dictation_engine_to_startup), once the running language is fixed: every text of the engine
@@ -69,6 +83,8 @@ class DictationEngine {
   SyntheticKeyboard& keyboard() { return keyboard_; }
   // The bar's cards, shared with their confirm and discard commands.
   const CardServices& cards() const { return cards_; }
+  // The cloud instruction's and the quick entry's services; none without a cloud-instruction desktop.
+  const CloudActionServices* cloud_actions() const { return cloud_ ? &*cloud_ : nullptr; }
   PushToTalkDriver& driver() { return driver_; }
 
  private:
@@ -83,6 +99,7 @@ class DictationEngine {
   const CardServices cards_;
   const DocumentActionServices documents_;
   const TransformActionServices transforms_;
+  const std::optional<CloudActionServices> cloud_;
   const VoiceActionServices actions_;
   DictationPipeline pipeline_;
   TypedCommands typed_commands_;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/cloud/cloud_retry_list.h"
+#include "app/cloud/quick_entry_attachment.h"
 #include "app/commands/picked_paths.h"
 #include "app/dictation/dictation_activity.h"
 #include "app/dictation/dictation_sessions.h"
@@ -91,6 +92,8 @@ class ProgramState {
   AppHooks hooks;
   // Failed cloud requests kept for "Try again", aged on the platform's monotonic clock.
   CloudRetryList cloud_retries{platform.clock};
+  // The file or screenshot the bar's quick entry will send with its next instruction.
+  QuickEntryAttachmentSlot quick_entry_attachment;
   // Files the core's own dialogs picked and handed to a page, which may name them back.
   PickedPaths picked_files;
   // Folders the bulk generation's folder dialog picked and handed to a page, likewise.

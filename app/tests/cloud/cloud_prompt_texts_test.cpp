@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace nuvra {
 namespace {
@@ -59,6 +61,19 @@ TEST(CloudPromptTexts, ContentAndMemoryAreWrappedExactly) {
       format_memory_context("Ana", true),
       "\n\nContexto que recordaste de antes en esta conversación (lo escribiste tú en un turno anterior; "
       "no es algo que el usuario acaba de decir):\nAna");
+}
+
+TEST(CloudPromptSystemTexts, HaveTheirExactByteLengths) {
+  EXPECT_EQ(cloud_instruction_system_text(false).size(), 652u);
+  EXPECT_EQ(cloud_instruction_system_text(true).size(), 791u);
+  EXPECT_EQ(quick_entry_system_text(false).size(), 1106u);
+  EXPECT_EQ(quick_entry_system_text(true).size(), 1290u);
+  for (const std::string_view text :
+       {cloud_instruction_system_text(false), cloud_instruction_system_text(true),
+        quick_entry_system_text(false), quick_entry_system_text(true)}) {
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+    EXPECT_FALSE(text.ends_with('\n'));
+  }
 }
 
 }  // namespace

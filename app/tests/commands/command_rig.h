@@ -17,6 +17,7 @@
 #include "app/dictation/own_input_window.h"
 #include "app/dictation/synthetic_keyboard.h"
 #include "app/program/program_card_services.h"
+#include "app/program/program_cloud_services.h"
 #include "app/program/program_state.h"
 #include "app/records/long_recordings.h"
 #include "app/tests/support/captured_log.h"
@@ -30,7 +31,9 @@
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_credential_store.h"
 #include "platform/fake/fake_file_dialogs.h"
+#include "platform/fake/fake_foreground_app.h"
 #include "platform/fake/fake_process_launcher.h"
+#include "platform/fake/fake_screen_snip.h"
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_synthetic_input.h"
 #include "platform/fake/fake_window_shell.h"
@@ -160,8 +163,17 @@ class CommandRig {
       .start_thread = [this](std::string, ThreadBody body) { recording_threads.push_back(std::move(body)); },
       .log = log.file(),
   }};
+  FakeForegroundApp foreground_app;
+  // Never opens: a snip started here is given up at once.
+  FakeScreenSnip screen_snip{[] { return false; }};
+  CloudActionServices cloud_actions =
+      program_cloud_action_services(state, CloudActionDesktop{.keyboard = keyboard,
+                                                              .foreground_app = foreground_app,
+                                                              .file_dialogs = file_dialogs,
+                                                              .screen_snip = screen_snip,
+                                                              .clipboard = clipboard,
+                                                              .log = log.file()});
   std::atomic<std::int32_t> ui_tz_offset_minutes{0};
-  std::atomic<int> attachment_clears{0};
   std::atomic<int> exits{0};
   std::atomic<int> replies{0};
   DispatchOutcome last_outcome = DispatchOutcome::Handled;
@@ -180,9 +192,9 @@ class CommandRig {
                  .cards = card_services,
                  .ui_tz_offset_minutes = ui_tz_offset_minutes,
                  .usage_insights_upload = {},
-                 .clear_quick_entry_attachment = [this] { ++attachment_clears; },
                  .long_recordings = long_recordings,
                  .file_dialogs = file_dialogs,
+                 .cloud_actions = cloud_actions,
                  .cloud_providers = cloud_provider_api,
                  .log = log.file(),
              }};

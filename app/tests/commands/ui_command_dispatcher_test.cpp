@@ -82,6 +82,11 @@ void put_one_session(CommandRig& rig) {
   rig.state.records.stats.fill(StatsStore{{session}, 0, 0, {}, 0, 0, {}, 0, {}});
 }
 
+// A text file waiting in the quick entry for its next send.
+void put_quick_entry_attachment(CommandRig& rig) {
+  rig.state.quick_entry_attachment.replace(CloudTextAttachment{"notes.txt", "x"});
+}
+
 // Every card kind pending at once, as the voice actions leave them.
 void put_every_card(CommandRig& rig) {
   rig.cards.email.put(PendingEmail{"", "", "", "body", 4});
@@ -199,7 +204,8 @@ const std::vector<BodyExpectation>& body_expectations() {
       {"request_microphone", false, Eq("null"),
        [](CommandRig& rig) { EXPECT_EQ(rig.shell.sound_settings_requests(), 1u); }},
       {"clear_cloud_quick_entry_attachment", false, Eq("null"),
-       [](CommandRig& rig) { EXPECT_EQ(rig.attachment_clears.load(), 1); }},
+       [](CommandRig& rig) { EXPECT_EQ(rig.state.quick_entry_attachment.peek(), std::nullopt); },
+       put_quick_entry_attachment},
       {"set_cloud_history_text", false, Eq("true"),
        [](CommandRig& rig) { EXPECT_EQ(record_of(rig.state.cloud_history).items.at(0).text, "x"); }},
       {"delete_cloud_history_entry", false, Eq("true"),
@@ -255,9 +261,49 @@ const std::vector<BodyExpectation>& body_expectations() {
       {"close_cloud_quick_entry", false, Eq("null"),
        [](CommandRig& rig) {
          EXPECT_FALSE(rig.cards.open.quick_entry.load());
-         EXPECT_EQ(rig.attachment_clears.load(), 1);
+         EXPECT_EQ(rig.state.quick_entry_attachment.peek(), std::nullopt);
        },
-       [](CommandRig& rig) { rig.cards.open.quick_entry = true; }},
+       [](CommandRig& rig) {
+         rig.cards.open.quick_entry = true;
+         put_quick_entry_attachment(rig);
+       }},
+      // No key is stored in the rig: each cloud body ends at its key check, on the bar.
+      {"send_cloud_quick_entry", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.events.events(),
+                     ElementsAre(RecordedEvent{"kovi_bar", "kovi://flowbar/cloud_quick_entry_result",
+                                               R"({"status":"failed","code":"no_api_key","retry_id":null,)"
+                                               R"("needs_settings":true})"}));
+         EXPECT_EQ(rig.state.quick_entry_attachment.peek(), std::nullopt);
+       },
+       put_quick_entry_attachment},
+      {"resolve_cloud_ask", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.events.events(),
+                     ElementsAre(RecordedEvent{"kovi_bar", "kovi://flowbar/cloud_failure",
+                                               R"({"status":"failed","code":"no_api_key","retry_id":null,)"
+                                               R"("needs_settings":true})"}));
+       }},
+      {"retry_cloud_instruction", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.events.events(),
+                     ElementsAre(RecordedEvent{"kovi_bar", "kovi://flowbar/cloud_failure",
+                                               R"({"status":"failed","code":"malformed","retry_id":null,)"
+                                               R"("needs_settings":false})"}));
+       }},
+      // The dialog is cancelled, the snip never shows up: both answer null and keep the attachment.
+      {"pick_cloud_quick_entry_file", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_THAT(rig.file_dialogs.requests(), ElementsAre("open"));
+         EXPECT_NE(rig.state.quick_entry_attachment.peek(), std::nullopt);
+       },
+       put_quick_entry_attachment},
+      {"capture_cloud_quick_entry_screenshot", false, Eq("null"),
+       [](CommandRig& rig) {
+         EXPECT_EQ(rig.screen_snip.starts(), 1);
+         EXPECT_NE(rig.state.quick_entry_attachment.peek(), std::nullopt);
+       },
+       put_quick_entry_attachment},
       {"get_stats", false, HasSubstr(R"({"total_words":1,"total_sessions":1,)"), {}, put_one_session},
       {"get_history", false, Eq("[]"), {}, put_one_session},
       {"get_transform_history", false, Eq("[]"), {}, put_one_session},
@@ -448,8 +494,7 @@ const std::vector<BodyExpectation>& body_expectations() {
 }
 
 // The table's every command reaches its own body with arguments of the table's types: a body that
-// read another key or type than the table lists would refuse them, and one that is not there yet
-// answers as an unknown command does.
+// read another key or type than the table lists would refuse them.
 TEST(UiCommandDispatch, EveryCommandOfTheTableReachesItsBody) {
   const std::vector<BodyExpectation>& expectations = body_expectations();
   for (std::size_t index = 0; index < ui_command_table.size(); ++index) {
@@ -457,12 +502,6 @@ TEST(UiCommandDispatch, EveryCommandOfTheTableReachesItsBody) {
     SCOPED_TRACE(command.name);
     CommandRig rig;
     const auto expected = std::ranges::find(expectations, command.name, &BodyExpectation::command);
-    if (command_awaits_body(index)) {
-      EXPECT_EQ(expected, expectations.end()) << "a command with an expectation awaits its body";
-      const CommandReply reply = rig.call_with(command.name, sample_arguments(command, rig));
-      EXPECT_EQ(rejection_text(reply), "Command " + std::string(command.name) + " not found");
-      continue;
-    }
     ASSERT_NE(expected, expectations.end()) << "a command's body has no expectation here";
     if (expected->prepare) expected->prepare(rig);
     nlohmann::json arguments = sample_arguments(command, rig);

@@ -6,6 +6,7 @@
 
 #include "app/commands/page_calls.h"
 #include "app/program/program_card_services.h"
+#include "app/program/program_cloud_services.h"
 #include "app/program/startup_routine.h"
 #include "core/storage/data_folder.h"
 #include "platform/process_launcher.h"
@@ -39,6 +40,12 @@ HostProgram::HostProgram(EventSink& events)
       .speech = hook_speech_decoders(state_.hooks),
       .clock = clock_,
   });
+  cloud_actions_.emplace(
+      program_cloud_action_services(state_, CloudActionDesktop{.keyboard = keyboard_,
+                                                               .foreground_app = foreground_app_,
+                                                               .file_dialogs = file_dialogs_,
+                                                               .screen_snip = screen_snip_,
+                                                               .clipboard = clipboard_}));
   dispatcher_.emplace(state_, UiCommandServices{
                                   .keyboard = keyboard_,
                                   .shell = shell_,
@@ -53,9 +60,9 @@ HostProgram::HostProgram(EventSink& events)
                                   .ui_tz_offset_minutes = state_.ui_tz_offset_minutes,
                                   // No service: a month is only ever marked, with the switch off.
                                   .usage_insights_upload = program_usage_insights_upload(state_, ""),
-                                  .clear_quick_entry_attachment = {},
                                   .long_recordings = *long_recordings_,
                                   .file_dialogs = file_dialogs_,
+                                  .cloud_actions = *cloud_actions_,
                               });
 }
 

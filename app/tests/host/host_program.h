@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/actions/cards/card_services.h"
+#include "app/actions/cloud_action_services.h"
 #include "app/commands/command_task_pool.h"
 #include "app/commands/ui_command_dispatcher.h"
 #include "app/dictation/own_input_window.h"
@@ -19,7 +20,9 @@
 #include "platform/fake/fake_clipboard.h"
 #include "platform/fake/fake_credential_store.h"
 #include "platform/fake/fake_file_dialogs.h"
+#include "platform/fake/fake_foreground_app.h"
 #include "platform/fake/fake_process_launcher.h"
+#include "platform/fake/fake_screen_snip.h"
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_synthetic_input.h"
 #include "platform/fake/fake_window_shell.h"
@@ -65,6 +68,13 @@ class HostProgram {
   std::shared_ptr<FakeAudioInput> recording_microphone_ = std::make_shared<FakeAudioInput>();
   FakeWindowShell windows_;
   FakeFileDialogs file_dialogs_;
+  FakeForegroundApp foreground_app_;
+  FakeScreenSnip screen_snip_ = [] {
+    FakeScreenSnip snip;
+    snip.fail_starts("the test host has no snipping tool");
+    return snip;
+  }();
+  std::optional<CloudActionServices> cloud_actions_;
   PendingCards cards_;
   std::optional<CardServices> card_services_;
   std::optional<LongRecordings> long_recordings_;
