@@ -40,6 +40,7 @@ ProgramState::ProgramState(const ProgramPlatform& platform)
           .resource_folder = [file = platform.own_executable] { return program_resource_folder(file); },
           .events = &platform.app,
           .clock = platform.clock,
+          .http_options = platform.model_downloads_http,
           .on_installed =
               [this] {
                 if (asr_models) asr_models->spawn_asr_model_load();

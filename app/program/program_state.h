@@ -50,6 +50,9 @@ struct ProgramPlatform {
   // The model files and their pins. Tests of the whole program hand in rows pinned to their tiny
   // generated models; the program keeps the real catalogue.
   const ModelCatalogue& models = model_catalogue();
+  // How the model downloads reach their addresses; tests that serve models over loopback allow plain
+  // HTTP here.
+  HttpClientOptions model_downloads_http = {};
 };
 
 // Every process-wide object of the program, created empty once and filled by the start-up routine

@@ -2,27 +2,45 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "app/commands/page_calls.h"
 #include "app/program/program_card_services.h"
 #include "app/program/program_cloud_services.h"
 #include "app/program/startup_routine.h"
+#include "app/tests/models/test_model_catalogue.h"
 #include "core/storage/data_folder.h"
 #include "platform/process_launcher.h"
 
 namespace nuvra::test {
 
+namespace {
+
+std::optional<ModelCatalogue> served_model_catalogue() {
+  const char* server = std::getenv("NUVRA_TEST_HOST_MODEL_SERVER");
+  if (server == nullptr || *server == '\0') return std::nullopt;
+  const TestModelFiles files = TestModelFiles::make(HostProgram::served_model_bytes);
+  return test_model_catalogue(server, files, files.sizes());
+}
+
+}  // namespace
+
 HostProgram::HostProgram(EventSink& events)
-    : state_(ProgramPlatform{clock_, credentials_, autostart_, processes_, app_, own_executable_path(),
-                             user_data_dir}) {
+    : served_models_(served_model_catalogue()),
+      state_(ProgramPlatform{clock_, credentials_, autostart_, processes_, app_, own_executable_path(),
+                             user_data_dir, served_models_ ? *served_models_ : model_catalogue(),
+                             HttpClientOptions{.ca_file = {}, .allow_plain_http = served_models_.has_value()}}) {
   app_.publish(events);
   StartupServices services;
   if (const char* language = std::getenv("NUVRA_LANGUAGE_OVERRIDE")) services.language_override = language;
   run_startup(state_, services);
-  // Every model counts as being downloaded already: no command starts a download from here.
-  for (const ModelKind kind : {ModelKind::AsrBase, ModelKind::AsrSmall, ModelKind::CleanupHalf}) {
-    (void)state_.downloader.claim_model_download(kind, false);
+  // Without a model server every model counts as being downloaded already: no command starts a
+  // download from here.
+  if (!served_models_) {
+    for (const ModelKind kind : {ModelKind::AsrBase, ModelKind::AsrSmall, ModelKind::CleanupHalf}) {
+      (void)state_.downloader.claim_model_download(kind, false);
+    }
   }
 
   card_services_.emplace(program_card_services(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "app/dictation/synthetic_keyboard.h"
 #include "app/program/program_state.h"
 #include "app/records/long_recordings.h"
+#include "core/local_model/model_catalogue.h"
 #include "platform/fake/fake_audio_input.h"
 #include "platform/fake/fake_autostart.h"
 #include "platform/fake/fake_clipboard.h"
@@ -37,11 +39,17 @@ namespace nuvra::test {
 // keyboard and clipboard, the shell, the microphone, the windows, the file dialogs (which answer
 // "cancelled") and the processes. No dictation engine runs, no model is downloaded or loaded, and
 // nothing is uploaded; the cloud providers are the real ones, and have no key until a page sets one.
+// With NUVRA_TEST_HOST_MODEL_SERVER set to a loopback address ("http://127.0.0.1:<port>"), the
+// models are downloaded after all, from that server: the catalogue is then the one of
+// app/tests/models/test_model_catalogue.h over TestModelFiles::make(served_model_bytes), each file
+// under "/m/{file name}", and plain HTTP is allowed for those downloads.
 //
 // Start-up fills process-wide objects and starts threads that never end: one per process, never
 // destroyed.
 class HostProgram {
  public:
+  static constexpr std::size_t served_model_bytes = 300'000;
+
   // `events` receives every event the core sends to the windows; it outlives the process's threads.
   explicit HostProgram(EventSink& events);
   HostProgram(const HostProgram&) = delete;
@@ -57,6 +65,9 @@ class HostProgram {
   FakeAutostart autostart_;
   FakeProcessLauncher processes_{clock_, [](std::string_view) { return FakeProcessLauncher::Stall{}; }};
   ApplicationHandle app_;
+  // The catalogue served by NUVRA_TEST_HOST_MODEL_SERVER, when it is set; before state_, which keeps
+  // a reference to it.
+  const std::optional<ModelCatalogue> served_models_;
   ProgramState state_;
 
   FakeClipboard clipboard_;

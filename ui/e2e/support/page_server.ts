@@ -13,6 +13,8 @@ export interface PageServer {
   close(): Promise<void>;
 }
 
+const PREBUNDLED = ['react', 'react/jsx-runtime', 'react/jsx-dev-runtime', 'react-dom', 'react-dom/client', 'lucide-react'];
+
 export async function startPageServer(): Promise<PageServer> {
   // Its own dependency cache, so that parallel runs never share one.
   const cacheDir = mkdtempSync(path.join(tmpdir(), 'nuvra-pages-vite-'));
@@ -23,7 +25,9 @@ export async function startPageServer(): Promise<PageServer> {
     logLevel: 'warn',
     clearScreen: false,
     server: { host: '127.0.0.1', port: 0, strictPort: true, hmr: false, watch: null },
-    optimizeDeps: { noDiscovery: true, include: [] },
+    // The entry pages' CommonJS dependencies are bundled once at start, so the browser can import
+    // them as modules; nothing else is looked for.
+    optimizeDeps: { noDiscovery: true, include: PREBUNDLED },
   });
   await server.listen();
   const address = server.httpServer?.address();

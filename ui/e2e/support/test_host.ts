@@ -37,7 +37,12 @@ async function stopChild(child: ChildProcess): Promise<void> {
   await stopped;
 }
 
-export async function startTestHost(): Promise<TestHost> {
+export interface TestHostOptions {
+  // Added to the host's environment (NUVRA_TEST_HOST_MODEL_SERVER, for one).
+  env?: Record<string, string>;
+}
+
+export async function startTestHost(options: TestHostOptions = {}): Promise<TestHost> {
   if (!existsSync(HOST_PROGRAM)) {
     throw new Error(
       `The test host is missing: ${HOST_PROGRAM}. Build the program (target nuvra-test-host), or name ` +
@@ -49,6 +54,7 @@ export async function startTestHost(): Promise<TestHost> {
   // The interface language comes from the data folder's settings, not from the caller's environment.
   const env = { ...process.env };
   delete env.NUVRA_LANGUAGE_OVERRIDE;
+  Object.assign(env, options.env);
   const child = spawn(HOST_PROGRAM, [], { stdio: ['pipe', 'pipe', 'pipe'], env });
   // The core's log, kept to explain a failed start.
   let log = '';
