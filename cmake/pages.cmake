@@ -12,5 +12,5 @@ function(nuvra_add_page_tests)
     ENVIRONMENT "NO_COLOR=1;NUVRA_COMMAND_TABLE_FILE=${NUVRA_COMMAND_TABLE_FILE}")
   add_test(NAME ui-browser COMMAND "${NUVRA_NPM}" run --silent test:browser WORKING_DIRECTORY "${ui}")
   set_tests_properties(ui-browser PROPERTIES LABELS ui ENVIRONMENT
-    "NO_COLOR=1;NUVRA_TEST_HOST=$<TARGET_FILE:nuvra-test-host>;NUVRA_TEST_HOST_BRIDGE=${PROJECT_SOURCE_DIR}/app/tests/host/nuvra_bridge_over_http.js")
+    "NO_COLOR=1;NUVRA_BAR_PAYLOADS_FILE=${NUVRA_BAR_PAYLOADS_FILE};NUVRA_TEST_HOST=$<TARGET_FILE:nuvra-test-host>;NUVRA_TEST_HOST_BRIDGE=${PROJECT_SOURCE_DIR}/app/tests/host/nuvra_bridge_over_http.js")
 endfunction()

@@ -114,7 +114,7 @@ const ANSWERS_NOTHING = [
   'focusDocumentPreview', 'unfocusDocumentPreview', 'clearCloudHistory', 'setCloudHistoryTag',
   'dismissCloudAction', 'openCloudProviderKeyPage', 'openCloudProviderAccountPage', 'openCloudProviderDocs',
   'openGeminiRateLimits', 'openOpenaiUsage', 'openCloudQuickEntry', 'closeCloudQuickEntry',
-  'sendCloudQuickEntry', 'retryCloudInstruction', 'resolveCloudAsk',
+  'retryCloudInstruction', 'resolveCloudAsk',
 ];
 const ANSWERS_EMPTY_LIST = [
   'getHistory', 'getTags', 'getDictionary', 'getSnippets', 'getContacts', 'getNotes', 'getTasks',
@@ -129,7 +129,7 @@ const ANSWERS_FALSE = [
   'setSettingsConfirmed', 'isBluetoothMic', 'getAutostartEnabled', 'confirmPendingEmail',
   'confirmPendingDictionaryEntry', 'confirmPendingSnippet', 'startRecording', 'removeRecording',
   'exportRecording', 'renameDocument', 'removeDocument', 'renameTemplate', 'removeTemplate',
-  'openBulkOutputFolder',
+  'openBulkOutputFolder', 'sendCloudQuickEntry',
 ];
 const failedFile = { outcome: 'Failed', value: 'Unknown' };
 const failedCloud = { status: 'failed', code: 'provider_error', retry_id: null, needs_settings: false };

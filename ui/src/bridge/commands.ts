@@ -805,9 +805,13 @@ export async function closeCloudQuickEntry(): Promise<void> {
   return quietly(send('close_cloud_quick_entry'));
 }
 
-// The answer comes later as kovi://flowbar/cloud_quick_entry_result.
-export async function sendCloudQuickEntry(instruction: string, memory: string | null): Promise<void> {
-  return quietly(send('send_cloud_quick_entry', instruction, memory));
+// The answer comes later as kovi://flowbar/cloud_quick_entry_result; true when the core took the
+// question, false when the call failed and no result will come.
+export async function sendCloudQuickEntry(instruction: string, memory: string | null): Promise<boolean> {
+  return orElse(
+    send('send_cloud_quick_entry', instruction, memory).then(() => true),
+    no,
+  );
 }
 
 // The new attachment's kind and label; null when cancelled or refused.

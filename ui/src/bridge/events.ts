@@ -19,6 +19,33 @@ export const HUB_EVENTS = {
   recordingTranscriptReady: 'kovi://hub/recording-transcript-ready',
 } as const;
 
+// The bar window's events (the bar page subscribes to each through listenEvent).
+export const FLOWBAR_EVENTS = {
+  state: 'kovi://flowbar/state',
+  waveform: 'kovi://audio/waveform',
+  status: 'kovi://flowbar/status',
+  statusClear: 'kovi://flowbar/status_clear',
+  settings: 'kovi://flowbar/settings',
+  typedArmed: 'kovi://flowbar/typed-armed',
+  globalEscape: 'kovi://flowbar/global_escape',
+  pullup: 'kovi://flowbar/pullup',
+  reminderConfirm: 'kovi://flowbar/reminder_confirm',
+  emailConfirm: 'kovi://flowbar/email_confirm',
+  whatsappConfirm: 'kovi://flowbar/whatsapp_confirm',
+  dictionaryConfirm: 'kovi://flowbar/dictionary_confirm',
+  snippetConfirm: 'kovi://flowbar/snippet_confirm',
+  quickEntryToggle: 'kovi://flowbar/cloud_quick_entry_toggle',
+  quickEntryResult: 'kovi://flowbar/cloud_quick_entry_result',
+  noteConfirm: 'kovi://flowbar/note_confirm',
+  recordingPreview: 'kovi://flowbar/recording_preview',
+  documentPreview: 'kovi://flowbar/document_preview',
+  summary: 'kovi://flowbar/summary',
+  cloudFailure: 'kovi://flowbar/cloud_failure',
+  cloudFailureClear: 'kovi://flowbar/cloud_failure_clear',
+  cloudAsk: 'kovi://flowbar/cloud_ask',
+  reminder: 'kovi://flowbar/reminder',
+} as const;
+
 const nothingToRelease: Release = () => {};
 
 // Subscribes `handler` to the event `name`, whatever window it was sent to, and resolves with the

@@ -440,6 +440,12 @@ export interface FlowbarDocumentPreview {
   name: string;
 }
 
+export interface FlowbarCloudFailure {
+  code: CloudErrorCode | (string & {});
+  retry_id: number | null;
+  needs_settings: boolean;
+}
+
 export interface FlowbarCloudAsk {
   instruction: string;
 }
