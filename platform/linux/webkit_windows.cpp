@@ -357,7 +357,6 @@ std::expected<void, std::string> WebKitWindows::create_overlay_bar(std::string_v
   GtkWindow* bar = GTK_WINDOW(window->window);
   gtk_window_set_title(bar, "KoviBar");
   gtk_window_set_decorated(bar, FALSE);
-  gtk_window_set_resizable(bar, FALSE);
   gtk_window_set_keep_above(bar, TRUE);
   gtk_window_stick(bar);
   gtk_window_set_skip_taskbar_hint(bar, TRUE);
@@ -454,10 +453,17 @@ void WebKitWindows::place_overlay_bar(LogicalSize size, OverlayCorner corner) {
   on_main_thread([this, size, corner] {
     Window* bar = find(bar_label);
     if (bar == nullptr) return;
-    // A window that the user may not resize takes the size of what it holds.
-    gtk_widget_set_size_request(GTK_WIDGET(bar->view), logical_pixels(size.width),
-                                logical_pixels(size.height));
-    gtk_window_resize(GTK_WINDOW(bar->window), logical_pixels(size.width), logical_pixels(size.height));
+    // The window is resizable for us and held at exactly this size by its hints: a window that is not
+    // resizable keeps the largest size its page ever asked for, and the bar shrinks after every card.
+    const int width = logical_pixels(size.width);
+    const int height = logical_pixels(size.height);
+    GdkGeometry exactly{};
+    exactly.min_width = exactly.max_width = width;
+    exactly.min_height = exactly.max_height = height;
+    gtk_window_set_geometry_hints(GTK_WINDOW(bar->window), nullptr, &exactly,
+                                  static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+    gtk_widget_set_size_request(GTK_WIDGET(bar->view), width, height);
+    gtk_window_resize(GTK_WINDOW(bar->window), width, height);
     const std::optional<MonitorArea> area = monitor_area(bar_monitor(bar->window));
     if (!area) {
       write_log_line(stderr, "[kovi] no monitor found \u2014 overlay stays at default position");

@@ -33,6 +33,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "app/tests/support/session_keyboard_device.h"
+
 namespace nuvra {
 namespace {
 
@@ -472,19 +474,25 @@ TEST_F(SessionDesktopProgram, ShowsTheBarAndTheHubWithTheirPages) {
   EXPECT_EQ(std::string(webkit_web_view_get_uri(bar)), "nuvra://localhost/overlay.html");
   EXPECT_EQ(std::string(webkit_web_view_get_uri(hub)), "nuvra://localhost/index.html");
 
+  // Made 44 by 44; the page then asks for its idle dot's window, 42 by 42: the window shrinks to it and
+  // is placed for that size.
   int width = 0;
   int height = 0;
-  gtk_window_get_size(GTK_WINDOW(bar_window), &width, &height);
-  EXPECT_EQ(width, 44);
-  EXPECT_EQ(height, 44);
+  EXPECT_TRUE(test::pump_until(
+      [&] {
+        gtk_window_get_size(GTK_WINDOW(bar_window), &width, &height);
+        return width == 42 && height == 42;
+      },
+      10s))
+      << width << " by " << height;
   EXPECT_FALSE(gtk_window_get_decorated(GTK_WINDOW(bar_window)));
   EXPECT_FALSE(gtk_window_get_accept_focus(GTK_WINDOW(bar_window)));
   // On the session's 1280 by 800 screen: 24 pixels from the right, 16 from the bottom.
   int x = 0;
   int y = 0;
   gtk_window_get_position(GTK_WINDOW(bar_window), &x, &y);
-  EXPECT_EQ(x, 1280 - 44 - 24);
-  EXPECT_EQ(y, 800 - 44 - 16);
+  EXPECT_EQ(x, 1280 - 42 - 24);
+  EXPECT_EQ(y, 800 - 42 - 16);
   gtk_window_get_size(GTK_WINDOW(hub_window), &width, &height);
   EXPECT_EQ(width, 920);
   EXPECT_EQ(height, 617);
@@ -542,6 +550,63 @@ TEST_F(SessionDesktopProgram, ThePagesReachNothingOutsideTheirScheme) {
                                                "try { const r = await fetch('/assets/none.js'); return "
                                                "String(r.ok); } catch (e) { return 'failed'; }");
   EXPECT_NE(missing.value, "true");
+}
+
+// The push-to-talk key held on the session's keyboard: the engine's own bar events reach the bar page,
+// which shows the recording pill in a window grown around it, then the engine's failure (no speech
+// model is loaded) until the failure's time is over.
+TEST_F(SessionDesktopProgram, TheBarShowsWhatTheEngineSends) {
+  WebKitWebView* bar = loaded_page("KoviBar");
+  ASSERT_NE(bar, nullptr);
+  GtkWindow* bar_window = GTK_WINDOW(gtk_widget_get_toplevel(GTK_WIDGET(bar)));
+  test::SessionKeyboardDevice keyboard;
+  ASSERT_TRUE(keyboard.usable()) << "no keyboard device (run under scripts/ci-session)";
+  const bool spanish = program_->state().running_language == Language::Spanish;
+
+  const auto frame = [&](const char* what) {
+    const std::string script =
+        std::string("const frame = document.querySelector('[data-bar-frame]'); return frame ? ") + what +
+        " : '';";
+    return run_page_script(bar, script.c_str()).value;
+  };
+  // The page subscribes once its script has loaded the host's event module: a typed-armed flag that
+  // fills the idle dot tells that it hears the bar's events.
+  ASSERT_TRUE(test::pump_until(
+      [&] {
+        program_->windows().emit("kovi_bar", "kovi://flowbar/typed-armed", "true");
+        test::pump_until([] { return false; }, 100ms);
+        return frame("getComputedStyle(frame).backgroundColor") == "rgb(255, 131, 190)";
+      },
+      20s));
+  program_->windows().emit("kovi_bar", "kovi://flowbar/typed-armed", "false");
+
+  keyboard.press(XK_Control_L);
+  EXPECT_TRUE(test::pump_until(
+      [&] {
+        return frame("frame.getAttribute('aria-label')") == (spanish ? "Kovi escuchando" : "Kovi listening");
+      },
+      10s));
+  // The recording pill, 250 by 44, in a window grown around it.
+  EXPECT_TRUE(test::pump_until(
+      [&] {
+        int width = 0;
+        int height = 0;
+        gtk_window_get_size(bar_window, &width, &height);
+        return width == 278 && height == 72;
+      },
+      10s));
+  test::pump_until([] { return false; }, 600ms);
+  const std::filesystem::path shots = screenshot_folder(folder_->path());
+  EXPECT_TRUE(snapshot_to_png(bar, shots / "kovi_bar_recording.png"));
+  keyboard.release(XK_Control_L);
+
+  const std::string failure = spanish ? "Sin modelo de transcripci\u00f3n" : "No transcription model";
+  EXPECT_TRUE(test::pump_until([&] { return frame("frame.innerText") == failure; }, 20s))
+      << frame("frame.innerText");
+  test::pump_until([] { return false; }, 600ms);
+  EXPECT_TRUE(snapshot_to_png(bar, shots / "kovi_bar_failure.png"));
+  // A failure shows for 4.5 s; the pill then follows the dictation state again.
+  EXPECT_TRUE(test::pump_until([&] { return frame("frame.innerText") != failure; }, 15s));
 }
 
 // The bar has no close handler of its own: a close that the window manager sends it ends it. The
