@@ -28,9 +28,10 @@ std::optional<ModelCatalogue> served_model_catalogue() {
 
 HostProgram::HostProgram(EventSink& events)
     : served_models_(served_model_catalogue()),
-      state_(ProgramPlatform{clock_, credentials_, autostart_, processes_, app_, own_executable_path(),
-                             user_data_dir, served_models_ ? *served_models_ : model_catalogue(),
-                             HttpClientOptions{.ca_file = {}, .allow_plain_http = served_models_.has_value()}}) {
+      state_(
+          ProgramPlatform{clock_, credentials_, autostart_, processes_, app_, own_executable_path(),
+                          user_data_dir, served_models_ ? *served_models_ : model_catalogue(),
+                          HttpClientOptions{.ca_file = {}, .allow_plain_http = served_models_.has_value()}}) {
   app_.publish(events);
   StartupServices services;
   if (const char* language = std::getenv("NUVRA_LANGUAGE_OVERRIDE")) services.language_override = language;
