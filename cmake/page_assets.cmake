@@ -18,5 +18,8 @@ function(nuvra_add_page_asset_table target)
     DEPENDS nuvra-pack-page-assets ${site_files}
     COMMENT "Compressing the pages into the asset table")
   target_sources(${target} PRIVATE "${table}")
+  # Each file is one string literal, the shared script's far longer than the 64 KiB that compilers
+  # must support (and that clang's -Wpedantic reports); g++ and clang take any length.
+  set_source_files_properties("${table}" PROPERTIES COMPILE_OPTIONS "-Wno-overlength-strings")
   target_link_libraries(${target} PRIVATE PkgConfig::BROTLI)
 endfunction()
