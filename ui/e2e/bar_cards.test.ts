@@ -3,7 +3,8 @@
 import type { Browser } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 
-import { barSample, callsUntil, frameLabel, openBar, resizesIn, sendSample, type BarPage } from './support/bar_page';
+import { barSample, frameLabel, openBar, resizesIn, sendSample, type BarPage } from './support/bar_page';
+import { callsUntil } from './support/stand_in';
 import { launchBrowser } from './support/browser';
 import { startPageServer, type PageServer } from './support/page_server';
 import { emitFromStandIn, scriptStandIn, type StandInCall, type StandInScript } from './support/stand_in';

@@ -3,7 +3,8 @@
 import type { Browser } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 
-import { barSample, callsUntil, frame, frameLabel, openBar, resizesIn, sendSample, shownText, type BarPage } from './support/bar_page';
+import { barSample, frame, frameLabel, openBar, resizesIn, sendSample, shownText, type BarPage } from './support/bar_page';
+import { callsUntil } from './support/stand_in';
 import { launchBrowser } from './support/browser';
 import { startPageServer, type PageServer } from './support/page_server';
 import { emitFromStandIn } from './support/stand_in';

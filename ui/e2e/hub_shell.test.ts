@@ -7,7 +7,7 @@ import type { Settings } from '../src/bridge/types';
 import { launchBrowser } from './support/browser';
 import { ENTERED_SETTINGS, healthyAnswers, modelStatus, openHub, pageText, type HubOptions } from './support/hub';
 import { startPageServer, type PageServer } from './support/page_server';
-import { emitFromStandIn, scriptStandIn, takeStandInCalls, type StandInCall } from './support/stand_in';
+import { callsUntil, emitFromStandIn, scriptStandIn, takeStandInCalls, type StandInCall } from './support/stand_in';
 
 let browser: Browser;
 let server: PageServer;
@@ -281,7 +281,7 @@ describe('status banners', () => {
       await page.waitForSelector('[data-banner="permission"] >> text=Permission turned off');
       await takeStandInCalls(page);
       await page.click('text=Grant Microphone');
-      expect(named(await takeStandInCalls(page), 'request_microphone')).toHaveLength(1);
+      expect(named(await callsUntil(page, 'request_microphone'), 'request_microphone')).toHaveLength(1);
       await scriptStandIn(page, { answers: healthyAnswers() });
       await page.evaluate(() => window.dispatchEvent(new Event('focus')));
       await page.waitForSelector('[data-banner="permission"]', { state: 'detached' });
@@ -294,7 +294,7 @@ describe('status banners', () => {
       await page.waitForSelector('[data-banner="model-missing"] >> text=Cleanup model missing');
       await takeStandInCalls(page);
       await page.click('[data-banner="model-missing"] button:has-text("Download")');
-      expect(named(await takeStandInCalls(page), 'download_model').map((call) => call.args)).toEqual([{ kind: 'cleanup_half' }]);
+      expect(named(await callsUntil(page, 'download_model'), 'download_model').map((call) => call.args)).toEqual([{ kind: 'cleanup_half' }]);
 
       await emitFromStandIn(page, 'kovi://hub/download-progress',
         modelStatus('cleanup_half', { exists: false, downloading: true, bytes_downloaded: 1_000_000_000, total_bytes: 3_000_000_000 }));
@@ -314,7 +314,7 @@ describe('status banners', () => {
       await page.waitForSelector('[data-banner="model-corrupted"] >> text=Models corrupted');
       await takeStandInCalls(page);
       await page.click('[data-banner="model-corrupted"] button:has-text("Redownload")');
-      expect(named(await takeStandInCalls(page), 'force_redownload_model').map((call) => call.args.kind)).toEqual(['asr_small', 'cleanup_half']);
+      expect(named(await callsUntil(page, 'force_redownload_model', 2), 'force_redownload_model').map((call) => call.args.kind)).toEqual(['asr_small', 'cleanup_half']);
     });
   });
 
@@ -323,7 +323,7 @@ describe('status banners', () => {
       await page.waitForSelector('[data-banner="bluetooth"]');
       await takeStandInCalls(page);
       await page.click('text=Open Sound Settings');
-      expect(named(await takeStandInCalls(page), 'open_sound_settings')).toHaveLength(1);
+      expect(named(await callsUntil(page, 'open_sound_settings'), 'open_sound_settings')).toHaveLength(1);
     });
   });
 
@@ -379,7 +379,7 @@ describe('status banners', () => {
       expect(named(calls, 'get_storage_issues').length).toBeGreaterThan(0);
 
       await page.click('[data-banner="storage-restart"] >> text=Restart Now');
-      expect(named(await takeStandInCalls(page), 'restart_app').map((call) => call.args)).toEqual([{ languageOverride: null }]);
+      expect(named(await callsUntil(page, 'restart_app'), 'restart_app').map((call) => call.args)).toEqual([{ languageOverride: null }]);
     });
   });
 

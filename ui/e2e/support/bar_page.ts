@@ -82,8 +82,3 @@ export function resizesIn(calls: StandInCall[]): [number, number][] {
   return calls.filter((call) => call.name === 'resize_overlay').map((call) => [call.args.width as number, call.args.height as number]);
 }
 
-// Waits until the page has made a call named `name`, and answers every call made so far.
-export async function callsUntil(page: Page, name: string): Promise<StandInCall[]> {
-  await page.waitForFunction((wanted) => window.__standIn.calls.some((call) => call.name === wanted), name);
-  return takeStandInCalls(page);
-}

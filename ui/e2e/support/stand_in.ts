@@ -51,6 +51,16 @@ export function takeStandInCalls(page: Page): Promise<StandInCall[]> {
   return page.evaluate(() => window.__standIn.calls.splice(0));
 }
 
+// Waits until the page has made `count` calls named `name` (a command that a click starts reaches the
+// bridge only after the page's own promises have run), and answers every call made so far.
+export async function callsUntil(page: Page, name: string, count = 1): Promise<StandInCall[]> {
+  await page.waitForFunction(
+    ([wanted, least]) => window.__standIn.calls.filter((call) => call.name === wanted).length >= least,
+    [name, count] as const,
+  );
+  return takeStandInCalls(page);
+}
+
 export function emitFromStandIn(page: Page, event: string, payload?: unknown): Promise<number> {
   return page.evaluate(([name, value]) => window.__standIn.emit(name, value), [event, payload] as const);
 }
