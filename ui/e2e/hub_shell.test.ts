@@ -42,8 +42,8 @@ const activeEntries = (page: Page) => page.locator('nav [aria-current="page"]').
 describe('shell and navigation', () => {
   it('starts on Home, switches pages from the sidebar and drops the previous page', async () => {
     await withHub(answering(), async (page) => {
-      await page.waitForSelector('text=Coming soon');
-      expect(await heading(page)).toBe('Home');
+      await page.waitForSelector('[data-home-page]');
+      expect(await heading(page)).toBe('Welcome Back');
       expect(await activeEntries(page)).toEqual(['home']);
       // A mark on the shown page's element: a page that survived a switch would still carry it.
       await page.locator('h1').evaluate((node) => ((node as unknown as { kept?: boolean }).kept = true));
@@ -51,7 +51,7 @@ describe('shell and navigation', () => {
       expect(await heading(page)).toBe('Tasks');
       expect(await page.locator('h1').count()).toBe(1);
       await page.click('nav [data-page="home"]');
-      expect(await heading(page)).toBe('Home');
+      expect(await heading(page)).toBe('Welcome Back');
       expect(await page.locator('h1').evaluate((node) => (node as unknown as { kept?: boolean }).kept ?? false)).toBe(false);
       expect(await page.locator('nav button').evaluateAll((nodes) => nodes.map((n) => n.textContent))).toEqual([
         'Home', 'Tasks', 'Reminders', 'Notes', 'Documents', 'Recordings', 'Insights',
@@ -85,7 +85,7 @@ describe('shell and navigation', () => {
       await emitFromStandIn(page, 'kovi://hub/open-page', { page: 'reminders' });
       await expect.poll(() => heading(page)).toBe('Reminders');
       await emitFromStandIn(page, 'kovi://hub/open-history', { tag: 'work', query: null });
-      await expect.poll(() => heading(page)).toBe('Home');
+      await expect.poll(() => heading(page)).toBe('Welcome Back');
       await emitFromStandIn(page, 'kovi://hub/open-template', { template_id: 4 });
       await expect.poll(() => heading(page)).toBe('Documents');
 

@@ -68,3 +68,44 @@ export async function openHub(browser: Browser, server: PageServer, options: Hub
 export function pageText(page: Page): Promise<string> {
   return page.evaluate(() => document.body.innerText);
 }
+
+declare global {
+  interface Window {
+    __held: { name: string; args: Record<string, unknown>; answer: (value: unknown) => void }[];
+  }
+}
+
+// From now on the named commands answer only when the test releases them, for checks on answers that
+// come late.
+export async function holdAnswers(page: Page, names: string[]): Promise<void> {
+  await page.evaluate((held) => {
+    window.__held = [];
+    for (const name of held) {
+      Object.defineProperty(window.__standIn.answers, name, {
+        configurable: true,
+        // Read by the stand-in right after it noted the call, so the last call is this one.
+        get() {
+          const call = window.__standIn.calls[window.__standIn.calls.length - 1]!;
+          return new Promise((answer) => window.__held.push({ name, args: call.args, answer }));
+        },
+      });
+    }
+  }, names);
+}
+
+// Answers every held call of `name` whose arguments include `args` (once at least one was made).
+export async function releaseHeld(page: Page, name: string, args: Record<string, unknown>, answer: unknown): Promise<void> {
+  await page.waitForFunction(
+    ([wanted, fields]) =>
+      window.__held.some((held) => held.name === wanted && Object.entries(fields).every(([key, value]) => held.args[key] === value)),
+    [name, args] as const,
+  );
+  await page.evaluate(
+    ([wanted, fields, value]) => {
+      for (const held of window.__held) {
+        if (held.name === wanted && Object.entries(fields).every(([key, v]) => held.args[key] === v)) held.answer(value);
+      }
+    },
+    [name, args, answer] as const,
+  );
+}

@@ -40,6 +40,9 @@ async function stopChild(child: ChildProcess): Promise<void> {
 export interface TestHostOptions {
   // Added to the host's environment (NUVRA_TEST_HOST_MODEL_SERVER, for one).
   env?: Record<string, string>;
+  // A data folder prepared by the test (its stores under "com.nuvra.nuvra"), kept when the host ends;
+  // without one the host makes and removes a temporary folder of its own.
+  dataFolder?: string;
 }
 
 export async function startTestHost(options: TestHostOptions = {}): Promise<TestHost> {
@@ -55,7 +58,8 @@ export async function startTestHost(options: TestHostOptions = {}): Promise<Test
   const env = { ...process.env };
   delete env.NUVRA_LANGUAGE_OVERRIDE;
   Object.assign(env, options.env);
-  const child = spawn(HOST_PROGRAM, [], { stdio: ['pipe', 'pipe', 'pipe'], env });
+  const args = options.dataFolder === undefined ? [] : ['--data-folder', options.dataFolder];
+  const child = spawn(HOST_PROGRAM, args, { stdio: ['pipe', 'pipe', 'pipe'], env });
   // The core's log, kept to explain a failed start.
   let log = '';
   child.stderr!.setEncoding('utf8');

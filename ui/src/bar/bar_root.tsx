@@ -14,6 +14,7 @@ import { CardShellContext, type CardShell } from './card_context';
 import { CloudAskCard } from './cloud_ask/cloud_ask_card';
 import { CloudFailureCard } from './cloud_failure/cloud_failure_card';
 import { DictionaryCard } from './dictionary/dictionary_card';
+import { DocumentPreviewCard } from './document_preview/document_preview_card';
 import { DueReminderCard } from './due_reminder/due_reminder_card';
 import { DUE_REMINDER_HEIGHT } from './due_reminder/due_reminder_height';
 import { EmailCard } from './email/email_card';
@@ -43,6 +44,7 @@ const CARD_EVENTS: [string, CardKind][] = [
   [FLOWBAR_EVENTS.snippetConfirm, 'snippet'],
   [FLOWBAR_EVENTS.noteConfirm, 'note'],
   [FLOWBAR_EVENTS.recordingPreview, 'recording'],
+  [FLOWBAR_EVENTS.documentPreview, 'documentPreview'],
   [FLOWBAR_EVENTS.summary, 'summary'],
   [FLOWBAR_EVENTS.cloudFailure, 'cloudFailure'],
   [FLOWBAR_EVENTS.cloudAsk, 'cloudAsk'],
@@ -218,7 +220,7 @@ export function BarRoot() {
   let content: Size;
   if (shown === 'card' && card) {
     const height = reported?.opening === card.opening ? reported.height : initialCardHeight(card, corner, texts);
-    content = cardSize(height);
+    content = cardSize(height, card.kind);
   } else if (shown === 'due') {
     content = cardSize(DUE_REMINDER_HEIGHT);
   } else {
@@ -356,6 +358,8 @@ function renderCard(
       return <NoteCard {...common} payload={card.payload} />;
     case 'recording':
       return <RecordingCard {...common} payload={card.payload} />;
+    case 'documentPreview':
+      return <DocumentPreviewCard {...common} payload={card.payload} />;
     case 'summary':
       return <SummaryCard {...common} payload={card.payload} />;
     case 'cloudFailure':

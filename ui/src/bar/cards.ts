@@ -4,6 +4,7 @@ import type {
   FlowbarCloudAsk,
   FlowbarCloudFailure,
   FlowbarDictionaryConfirm,
+  FlowbarDocumentPreview,
   FlowbarEmailConfirm,
   FlowbarNoteConfirm,
   FlowbarReminderConfirm,
@@ -19,6 +20,7 @@ import { CARD_WIDTH, type Size } from './layout';
 import { cloudAskHeight } from './cloud_ask/cloud_ask_height';
 import { cloudFailureHeight, cloudFailureText } from './cloud_failure/cloud_failure_height';
 import { DICTIONARY_HEIGHT } from './dictionary/dictionary_height';
+import { naturalSizeFor, previewSize, previewWidth, screenRoom } from './document_preview/document_preview_height';
 import { emailHeight } from './email/email_height';
 import { noteHeight } from './note/note_height';
 import { pullUpHeight } from './pullup/pullup_height';
@@ -40,6 +42,7 @@ export type OpenCard =
   | { kind: 'quickEntry'; payload: null; opening: number }
   | { kind: 'note'; payload: FlowbarNoteConfirm; opening: number }
   | { kind: 'recording'; payload: RecordingPreview; opening: number }
+  | { kind: 'documentPreview'; payload: FlowbarDocumentPreview; opening: number }
   | { kind: 'summary'; payload: FlowbarSummary; opening: number }
   | { kind: 'cloudFailure'; payload: FlowbarCloudFailure; opening: number }
   | { kind: 'cloudAsk'; payload: FlowbarCloudAsk; opening: number };
@@ -80,6 +83,8 @@ export function initialCardHeight(card: OpenCard, corner: OverlayCorner, texts: 
       return noteHeight(card.payload.text);
     case 'recording':
       return RECORDING_HEIGHT;
+    case 'documentPreview':
+      return previewSize(1, naturalSizeFor(card.payload.id), screenRoom()).height;
     case 'summary':
       return summaryHeight(card.payload.text);
     case 'cloudFailure':
@@ -89,8 +94,9 @@ export function initialCardHeight(card: OpenCard, corner: OverlayCorner, texts: 
   }
 }
 
-export function cardSize(height: number): Size {
-  return { width: CARD_WIDTH, height };
+// Every card is CARD_WIDTH wide but the document preview, which takes what the screen allows.
+export function cardSize(height: number, kind?: CardKind): Size {
+  return { width: kind === 'documentPreview' ? previewWidth(screenRoom()) : CARD_WIDTH, height };
 }
 
 // The frame's accessible label while the card is shown; null for the cards that take the pill's.
@@ -119,6 +125,8 @@ export function cardLabel(card: OpenCard, texts: Texts): string | null {
       return words.ariaConfirmNote;
     case 'recording':
       return words.ariaConfirmRecording;
+    case 'documentPreview':
+      return null;
     case 'summary':
       return words.ariaSummary;
     case 'cloudFailure':

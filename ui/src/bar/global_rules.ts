@@ -1,13 +1,15 @@
 import type { Accent } from '../design/accents';
 import { appendGlobalStyle, scrollbarRules } from '../design/global_style';
 import { tokenColors, tokenSurfaces } from '../design/tokens';
+import { textLayerRules } from './document_preview/text_layer_rules';
 
 // The bar window is transparent: only the bar's own frame is drawn. The bar never sets the hub's
 // --nuvra-... properties, so its scrollbar takes fixed colours.
 export const barGlobalRules = `
 html, body, #root { margin: 0; height: 100%; background: transparent; }
 *, *::before, *::after { box-sizing: border-box; }
-${scrollbarRules(tokenSurfaces.cardBorder, tokenColors.pillTextMuted)}`;
+${scrollbarRules(tokenSurfaces.cardBorder, tokenColors.pillTextMuted)}
+${textLayerRules}`;
 
 export function appendBarGlobalRules(): void {
   appendGlobalStyle(barGlobalRules);

@@ -109,7 +109,7 @@ const ANSWERS_NOTHING = [
   'discardPendingWhatsapp', 'discardPendingDictionaryEntry', 'discardPendingSnippet', 'confirmPendingReminder',
   'setHistoryText', 'deleteHistoryEntry', 'clearHistory', 'addDictionaryEntry', 'updateDictionaryEntry',
   'removeDictionaryEntry', 'addSnippet', 'updateSnippet', 'removeSnippet', 'addContact', 'updateContact',
-  'removeContact', 'updateNote', 'setNoteTitle', 'setNoteTag', 'removeNote', 'setTaskDone', 'editTask',
+  'removeContact', 'removeNote', 'setTaskDone', 'editTask',
   'removeTask', 'reorderTask', 'setTaskDue', 'setTaskRecurrence', 'acknowledgeReminder', 'previewDocument',
   'focusDocumentPreview', 'unfocusDocumentPreview', 'clearCloudHistory', 'setCloudHistoryTag',
   'dismissCloudAction', 'openCloudProviderKeyPage', 'openCloudProviderAccountPage', 'openCloudProviderDocs',
@@ -129,7 +129,7 @@ const ANSWERS_FALSE = [
   'setSettingsConfirmed', 'isBluetoothMic', 'getAutostartEnabled', 'confirmPendingEmail',
   'confirmPendingDictionaryEntry', 'confirmPendingSnippet', 'startRecording', 'removeRecording',
   'exportRecording', 'renameDocument', 'removeDocument', 'renameTemplate', 'removeTemplate',
-  'openBulkOutputFolder', 'sendCloudQuickEntry',
+  'openBulkOutputFolder', 'sendCloudQuickEntry', 'updateNote', 'setNoteTitle', 'setNoteTag',
 ];
 const failedFile = { outcome: 'Failed', value: 'Unknown' };
 const failedCloud = { status: 'failed', code: 'provider_error', retry_id: null, needs_settings: false };

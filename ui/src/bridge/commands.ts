@@ -560,16 +560,18 @@ export async function addNote(text: string = ''): Promise<Note | null> {
   return orElse(send<Note | null>('add_note', text), none);
 }
 
-export async function updateNote(id: number, text: string): Promise<void> {
-  return quietly(send('update_note', id, text));
+// The three note saves answer true when the note took the value: the notes page keeps a value that
+// was not taken as unsaved and tries again.
+export async function updateNote(id: number, text: string): Promise<boolean> {
+  return orElse(send<boolean>('update_note', id, text), no);
 }
 
-export async function setNoteTitle(id: number, title: string): Promise<void> {
-  return quietly(send('set_note_title', id, title));
+export async function setNoteTitle(id: number, title: string): Promise<boolean> {
+  return orElse(send<boolean>('set_note_title', id, title), no);
 }
 
-export async function setNoteTag(id: number, tag: string | null): Promise<void> {
-  return quietly(send('set_note_tag', id, tag));
+export async function setNoteTag(id: number, tag: string | null): Promise<boolean> {
+  return orElse(send<boolean>('set_note_tag', id, tag), no);
 }
 
 export async function removeNote(id: number): Promise<void> {

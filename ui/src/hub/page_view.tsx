@@ -2,8 +2,20 @@ import type { ReactNode } from 'react';
 
 import type { PermissionStatus, Settings } from '../bridge/types';
 import type { LaunchValues } from '../shared/settings_choices';
+import { CloudPage } from './cloud/cloud_page';
+import { CommandsPage } from './commands/commands_page';
+import { DictionaryPage } from './dictionary/dictionary_page';
+import { DocumentsPage } from './documents/documents_page';
+import { HomePage } from './home/home_page';
+import { InsightsPage } from './insights/insights_page';
+import { MailPage } from './mail/mail_page';
+import { NotesPage } from './notes/notes_page';
 import { isHubPageKey, type HubPageKey } from './pages';
-import { PlaceholderPage } from './placeholder/placeholder_page';
+import { RecordingsPage } from './recordings/recordings_page';
+import { RemindersPage } from './reminders/reminders_page';
+import { SettingsPage } from './settings/settings_page';
+import { SnippetsPage } from './snippets/snippets_page';
+import { TasksPage } from './tasks/tasks_page';
 
 // A history filter asked for by the bar; a new object per request, so the same tag asked twice is
 // applied twice.
@@ -30,21 +42,31 @@ export interface PageContext {
   onOpenCloud: () => void;
 }
 
-// Each page's view. Until a page is built it shows its placeholder.
+// Each page's view, given what it needs of the root's context.
 const PAGE_VIEWS: Record<HubPageKey, (context: PageContext) => ReactNode> = {
-  home: () => <PlaceholderPage page="home" />,
-  tasks: () => <PlaceholderPage page="tasks" />,
-  reminders: () => <PlaceholderPage page="reminders" />,
-  notes: () => <PlaceholderPage page="notes" />,
-  documents: () => <PlaceholderPage page="documents" />,
-  recordings: () => <PlaceholderPage page="recordings" />,
-  insights: () => <PlaceholderPage page="insights" />,
-  dictionary: () => <PlaceholderPage page="dictionary" />,
-  snippets: () => <PlaceholderPage page="snippets" />,
-  mail: () => <PlaceholderPage page="mail" />,
-  cloud: () => <PlaceholderPage page="cloud" />,
-  settings: () => <PlaceholderPage page="settings" />,
-  commands: () => <PlaceholderPage page="commands" />,
+  home: (context) => (
+    <HomePage displayName={context.settings.display_name} onOpenTasks={context.onOpenTasks} requestedTag={context.requestedHistory} />
+  ),
+  tasks: (context) => <TasksPage onOpenCommands={context.onOpenCommands} />,
+  reminders: (context) => <RemindersPage onOpenCommands={context.onOpenCommands} />,
+  notes: (context) => <NotesPage onOpenCommands={context.onOpenCommands} />,
+  documents: (context) => <DocumentsPage context={context} />,
+  recordings: (context) => (
+    <RecordingsPage
+      recordingRetention={context.settings.recording_retention}
+      recordingTranscriptionEnabled={context.settings.recording_transcription_enabled}
+      onOpenCommands={context.onOpenCommands}
+    />
+  ),
+  insights: () => <InsightsPage />,
+  dictionary: (context) => <DictionaryPage onOpenCommands={context.onOpenCommands} />,
+  snippets: (context) => <SnippetsPage onOpenCommands={context.onOpenCommands} />,
+  mail: (context) => (
+    <MailPage settings={context.settings} onChange={context.onChange} onOpenCommands={context.onOpenCommands} />
+  ),
+  cloud: (context) => <CloudPage {...context} />,
+  settings: (context) => <SettingsPage {...context} />,
+  commands: ({ onOpenCloud }) => <CommandsPage onOpenCloud={onOpenCloud} />,
 };
 
 // The shown page; nothing for a key the hub has no page for. Keyed by the page, so a switch discards

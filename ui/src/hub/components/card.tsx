@@ -8,9 +8,11 @@ export interface CardProps {
   // With an action the card is a focusable button that also fires on Enter and Space.
   onClick?: () => void;
   style?: CSSProperties;
+  // The accessible name of a card with an action.
+  ariaLabel?: string;
 }
 
-export function Card({ children, padding = 22, onClick, style }: CardProps) {
+export function Card({ children, padding = 22, onClick, style, ariaLabel }: CardProps) {
   const look: CSSProperties = {
     background: themeVars.cardBgSubtle,
     boxShadow: themeVars.shadowSoft,
@@ -27,7 +29,7 @@ export function Card({ children, padding = 22, onClick, style }: CardProps) {
     }
   };
   return (
-    <div role="button" tabIndex={0} style={look} onClick={onClick} onKeyDown={onKeyDown}>
+    <div role="button" tabIndex={0} aria-label={ariaLabel} style={look} onClick={onClick} onKeyDown={onKeyDown}>
       {children}
     </div>
   );

@@ -1,0 +1,59 @@
+// The hub opened on one page in a chosen time zone, optionally with the page clock fixed, against the
+// stand-in bridge or the real core through the test host.
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+
+import { HUB_PAGE } from './hub';
+import type { PageServer } from './page_server';
+import { useStandInBridge, type StandInScript } from './stand_in';
+import { useTestHost, type TestHost } from './test_host';
+
+export interface RecordsHubOptions {
+  page: string;
+  timezoneId?: string;
+  // The page's Date reads this time from the start; timers keep running.
+  fixedTime?: Date;
+  viewport?: { width: number; height: number };
+}
+
+export interface OpenedRecordsHub {
+  context: BrowserContext;
+  page: Page;
+}
+
+async function open(
+  browser: Browser,
+  server: PageServer,
+  options: RecordsHubOptions,
+  bridge: (context: BrowserContext) => Promise<void>,
+): Promise<OpenedRecordsHub> {
+  const context = await browser.newContext({
+    viewport: options.viewport ?? { width: 920, height: 1000 },
+    timezoneId: options.timezoneId ?? 'Europe/Madrid',
+    // The test host listens on a port of its own.
+    bypassCSP: true,
+  });
+  await bridge(context);
+  const page = await context.newPage();
+  if (options.fixedTime) await page.clock.setFixedTime(options.fixedTime);
+  await page.goto(server.url(HUB_PAGE));
+  await page.waitForSelector('nav');
+  await page.click(`nav [data-page="${options.page}"]`);
+  return { context, page };
+}
+
+export function openRecordsHub(browser: Browser, server: PageServer, script: StandInScript, options: RecordsHubOptions) {
+  return open(browser, server, options, (context) => useStandInBridge(context, script));
+}
+
+// The real core starts with no settings: the marker of a language already chosen lets the hub skip the
+// onboarding (it then saves it as done).
+export function openRecordsHubOnCore(browser: Browser, server: PageServer, host: TestHost, options: RecordsHubOptions) {
+  return open(browser, server, options, async (context) => {
+    await context.addInitScript(() => window.localStorage.setItem('nuvra-onboarding-language-chosen', '1'));
+    await useTestHost(context, host, 'main');
+  });
+}
+
+export function invokeCore<T>(page: Page, name: string, args: Record<string, unknown> = {}): Promise<T> {
+  return page.evaluate(([command, values]) => window.__nuvraBridge!.invoke(command, values), [name, args] as const) as Promise<T>;
+}
