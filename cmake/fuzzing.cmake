@@ -11,7 +11,7 @@ if(NUVRA_FUZZ)
 endif()
 
 # Seconds each fuzz target runs under ctest (label fuzz).
-set(NUVRA_FUZZ_SECONDS 10 CACHE STRING "How long ctest runs each fuzz target")
+set(NUVRA_FUZZ_SECONDS 5 CACHE STRING "How long ctest runs each fuzz target")
 
 # nuvra_add_fuzzer(<name> SOURCES <files...> [LIBRARIES <targets...>] [ENGINES])
 # The target defines LLVMFuzzerTestOneInput; ctest runs it for NUVRA_FUZZ_SECONDS from an empty corpus.

@@ -22,13 +22,15 @@ export default defineConfig({
         // own folders: React, the design tokens and icons, the texts, the helpers and the bridge. The
         // program stores it once and both windows load it. Modules reached only by a dynamic import
         // (the bridge's shell shims) are not "$initial" and keep chunks of their own; the hub's
-        // stylesheet stays the hub's.
+        // stylesheet stays the hub's. The browser tests' probe pages (e2e/pages/, built with the pages for
+        // the tests only) keep their own scripts.
         codeSplitting: {
           groups: [
             {
               name: 'accent',
               tags: ['$initial'],
-              test: (id: string) => !/[\\/]src[\\/](hub|bar)[\\/]/.test(id) && !/\.(css|html)($|\?)/.test(id),
+              test: (id: string) =>
+                !/[\\/](src[\\/](hub|bar)|e2e)[\\/]/.test(id) && !/\.(css|html)($|\?)/.test(id),
             },
           ],
         },
@@ -47,6 +49,7 @@ export default defineConfig({
           name: 'browser',
           include: ['e2e/**/*.test.ts'],
           environment: 'node',
+          globalSetup: ['e2e/support/built_pages.ts'],
           testTimeout: 60_000,
           hookTimeout: 60_000,
           fileParallelism: false,

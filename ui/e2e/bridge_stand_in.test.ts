@@ -38,7 +38,8 @@ describe('against a stand-in host', () => {
     await useStandInBridge(context, { answers: { get_language: 'spanish', platform: 'windows' } });
     page = await context.newPage();
     page.on('request', (request) => {
-      const match = /\/src\/bridge\/shell\/(core|event)\.ts/.exec(request.url());
+      // The two shell modules are chunks of their own in the built pages.
+      const match = /\/assets\/(core|event)-[\w-]+\.js$/.exec(request.url());
       if (match) shellModules.push(match[1]!);
     });
     await openProbe(page, server);

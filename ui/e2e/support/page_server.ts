@@ -1,11 +1,10 @@
-// The pages served by Vite's development server on a free port of 127.0.0.1: the entry pages and the
-// test-only probe pages under e2e/pages/, straight from the sources.
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+// The built pages (built_pages.ts) served on a free port of 127.0.0.1: the entry pages and the
+// test-only probe pages under e2e/pages/, at the same paths as in ui/.
+import { readFile } from 'node:fs/promises';
+import { createServer, type IncomingMessage, type ServerResponse } from 'node:http';
+import type { AddressInfo } from 'node:net';
 import path from 'node:path';
-import { createServer } from 'vite';
-
-import { UI_FOLDER } from './paths';
+import { inject } from 'vitest';
 
 export interface PageServer {
   // The address of a path from ui/ ("/e2e/pages/bridge_probe.html").
@@ -13,34 +12,45 @@ export interface PageServer {
   close(): Promise<void>;
 }
 
-const PREBUNDLED = ['react', 'react/jsx-runtime', 'react/jsx-dev-runtime', 'react-dom', 'react-dom/client', 'lucide-react'];
+const CONTENT_TYPES: Record<string, string> = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.mjs': 'text/javascript',
+  '.css': 'text/css',
+  '.woff2': 'font/woff2',
+  '.woff': 'font/woff',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+};
+
+async function serveFile(folder: string, request: IncomingMessage, response: ServerResponse): Promise<void> {
+  const wanted = decodeURIComponent(new URL(request.url ?? '/', 'http://pages').pathname);
+  const file = path.resolve(folder, `.${wanted}`);
+  if (!file.startsWith(folder + path.sep)) {
+    response.writeHead(404).end();
+    return;
+  }
+  try {
+    const body = await readFile(file);
+    response.writeHead(200, { 'content-type': CONTENT_TYPES[path.extname(file)] ?? 'application/octet-stream' });
+    response.end(body);
+  } catch {
+    response.writeHead(404).end();
+  }
+}
 
 export async function startPageServer(): Promise<PageServer> {
-  // Its own dependency cache, so that parallel runs never share one.
-  const cacheDir = mkdtempSync(path.join(tmpdir(), 'nuvra-pages-vite-'));
-  const server = await createServer({
-    root: UI_FOLDER,
-    configFile: path.join(UI_FOLDER, 'vite.config.ts'),
-    cacheDir,
-    logLevel: 'warn',
-    clearScreen: false,
-    server: { host: '127.0.0.1', port: 0, strictPort: true, hmr: false, watch: null },
-    // The entry pages' CommonJS dependencies are bundled once at start, so the browser can import
-    // them as modules; nothing else is looked for.
-    optimizeDeps: { noDiscovery: true, include: PREBUNDLED },
-  });
-  await server.listen();
-  const address = server.httpServer?.address();
-  if (!address || typeof address === 'string') {
-    await server.close();
-    throw new Error('the page server has no TCP address');
-  }
-  const origin = `http://127.0.0.1:${address.port}`;
+  const folder = path.resolve(inject('builtPagesFolder'));
+  const server = createServer((request, response) => void serveFile(folder, request, response));
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
   return {
     url: (pathFromUi) => new URL(pathFromUi, origin).href,
-    async close() {
-      await server.close();
-      rmSync(cacheDir, { recursive: true, force: true });
-    },
+    close: () =>
+      new Promise((resolve) => {
+        server.close(() => resolve());
+        // The browser keeps its connections open; they would hold the close back.
+        server.closeAllConnections();
+      }),
   };
 }
