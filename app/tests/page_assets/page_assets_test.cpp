@@ -51,8 +51,11 @@ TEST(PageAssets, ContentTypesFollowTheExtension) {
 
 // Every file that a page, a script or the stylesheet names ("/assets/x.js", "./x.js" inside a script,
 // "assets/x.js" in the preload list of a lazy import, url(/assets/x.woff2)) is served from the table.
+// The PDF renderer's display script names its own default worker, "./pdf.worker.mjs"; the pages always
+// set the worker to the hashed asset instead, so that name is never asked for.
 TEST(PageAssets, EveryFileThePagesNameIsInTheTable) {
   const std::regex reference(R"((?:/assets/|\bassets/|\./)([A-Za-z0-9_.\-]+\.(?:js|mjs|css|woff2|woff)))");
+  const std::string replaced_renderer_default = "/assets/pdf.worker.mjs";
   int references = 0;
   for (const PageAsset& asset : page_asset_table()) {
     const std::string_view path = asset.path;
@@ -61,6 +64,7 @@ TEST(PageAssets, EveryFileThePagesNameIsInTheTable) {
     ASSERT_TRUE(bytes) << path;
     for (std::sregex_iterator match(bytes->begin(), bytes->end(), reference), end; match != end; ++match) {
       const std::string named = "/assets/" + (*match)[1].str();
+      if (named == replaced_renderer_default) continue;
       EXPECT_TRUE(serve_page_asset(named)) << path << " names " << named;
       ++references;
     }
