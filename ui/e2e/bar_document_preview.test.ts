@@ -1,11 +1,10 @@
 // The bar's document preview against the stand-in bridge, with a small PDF written here and an image
 // drawn by the page: loading, sizing, paging, zoom, find and closing.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 
 import { frame, frameLabel, resizesIn } from './support/bar_page';
-import { launchBrowser } from './support/browser';
-import { startPageServer, type PageServer } from './support/page_server';
+import { usePageSession } from './support/session';
 import { callsUntil, emitFromStandIn, scriptStandIn, takeStandInCalls, useStandInBridge } from './support/stand_in';
 
 const PREVIEW = 'kovi://flowbar/document_preview';
@@ -41,34 +40,19 @@ function pdfBase64(lines: string[]): string {
 const FIVE_PAGES = pdfBase64(['Alpha contract', 'Total due: 40 euros', 'Terms', 'Signatures', 'Total paid']);
 const ONE_PAGE = pdfBase64(['A single page']);
 
-let browser: Browser;
-let server: PageServer;
-let context: BrowserContext | null = null;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
-
-afterEach(async () => {
-  await context?.close();
-  context = null;
-});
+const session = usePageSession();
 
 // A bar page on a screen whose available area is `screen`, on the real clock (the renderer's worker
 // keeps its own time).
 async function openPreviewBar(answers: Record<string, unknown>, screen = { width: 1920, height: 1040 }): Promise<Page> {
-  context = await browser.newContext({ viewport: { width: 700, height: 900 } });
-  await context.addInitScript((room) => {
+  session.context = await session.browser.newContext({ viewport: { width: 700, height: 900 } });
+  await session.context.addInitScript((room) => {
     Object.defineProperty(window.screen, 'availWidth', { get: () => room.width });
     Object.defineProperty(window.screen, 'availHeight', { get: () => room.height });
   }, screen);
-  await useStandInBridge(context, { answers: { platform: 'windows', ...answers } });
-  const page = await context.newPage();
-  await page.goto(server.url('/overlay.html'));
+  await useStandInBridge(session.context, { answers: { platform: 'windows', ...answers } });
+  const page = await session.context.newPage();
+  await page.goto(session.server.url('/overlay.html'));
   await page.waitForFunction(() => window.__standIn.listenerCount('kovi://flowbar/document_preview') > 0);
   await takeStandInCalls(page);
   return page;
@@ -245,7 +229,7 @@ describe('PDF preview', () => {
       await callsUntil(page, 'get_document_bytes');
       await page.waitForTimeout(500);
       expect(await frame(page).innerText()).toContain('Loading…');
-      await context!.close();
+      await session.context!.close();
     }
   });
 });

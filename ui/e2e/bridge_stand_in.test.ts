@@ -1,10 +1,9 @@
 // The bridge in a real browser: against a stand-in for the window host, and with no host at all.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { DEFAULT_SETTINGS } from '../src/bridge/fallbacks';
-import { launchBrowser } from './support/browser';
-import { startPageServer, type PageServer } from './support/page_server';
+import { usePageSession } from './support/session';
 import {
   heardInPage,
   inPage,
@@ -16,16 +15,7 @@ import {
 } from './support/probe';
 import { emitFromStandIn, scriptStandIn, standInSubscriptions, takeStandInCalls, useStandInBridge } from './support/stand_in';
 
-let browser: Browser;
-let server: PageServer;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
+const session = usePageSession();
 
 describe('against a stand-in host', () => {
   let context: BrowserContext;
@@ -34,7 +24,7 @@ describe('against a stand-in host', () => {
 
   beforeAll(async () => {
     // A zone without summer time, east of UTC: the offset is -330 all year.
-    context = await browser.newContext({ timezoneId: 'Asia/Kolkata' });
+    context = await session.browser.newContext({ timezoneId: 'Asia/Kolkata' });
     await useStandInBridge(context, { answers: { get_language: 'spanish', platform: 'windows' } });
     page = await context.newPage();
     page.on('request', (request) => {
@@ -42,7 +32,7 @@ describe('against a stand-in host', () => {
       const match = /\/assets\/(core|event)-[\w-]+\.js$/.exec(request.url());
       if (match) shellModules.push(match[1]!);
     });
-    await openProbe(page, server);
+    await openProbe(page, session.server);
   });
 
   afterAll(async () => {
@@ -126,9 +116,9 @@ describe('outside the window host', () => {
   let page: Page;
 
   beforeAll(async () => {
-    context = await browser.newContext();
+    context = await session.browser.newContext();
     page = await context.newPage();
-    await openProbe(page, server);
+    await openProbe(page, session.server);
   });
 
   afterAll(async () => {

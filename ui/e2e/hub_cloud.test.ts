@@ -1,32 +1,16 @@
 // The Kovi Cloud page in a real browser: against the stand-in bridge, and against the real core.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 
 import type { CloudActionResult, Settings } from '../src/bridge/types';
 import { english } from '../src/texts/english';
 import { spanish } from '../src/texts/spanish';
-import { launchBrowser } from './support/browser';
-import { ENTERED_SETTINGS, HUB_PAGE, healthyAnswers, holdAnswers, openHub, pageText, releaseHeld, type HubOptions } from './support/hub';
-import { startPageServer, type PageServer } from './support/page_server';
-import { callsUntil, takeStandInCalls, type StandInCall } from './support/stand_in';
-import { startTestHost, useTestHost, type TestHost } from './support/test_host';
+import { ENTERED_SETTINGS, healthyAnswers, holdAnswers, openHub, pageText, releaseHeld, type HubOptions } from './support/hub';
+import { enterHubOnCore, invokeCore } from './support/records_hub';
+import { usePageSession, useSuiteTestHost } from './support/session';
+import { callsNamed, callsUntil, takeStandInCalls } from './support/stand_in';
 
-let browser: Browser;
-let server: PageServer;
-let context: BrowserContext | null = null;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
-
-afterEach(async () => {
-  await context?.close();
-  context = null;
-});
+const session = usePageSession();
 
 const NO_KEY = { has_key: false, hint: null };
 
@@ -42,8 +26,8 @@ function cloudAnswers(settings: Partial<Settings> = {}, overrides: Record<string
 
 // The hub on the Kovi Cloud page, its first requests answered.
 async function openCloud(options: HubOptions & { clock?: boolean } = {}): Promise<Page> {
-  const opened = await openHub(browser, server, { viewport: { width: 1100, height: 800 }, ...options });
-  context = opened.context;
+  const opened = await openHub(session.browser, session.server, { viewport: { width: 1100, height: 800 }, ...options });
+  session.context = opened.context;
   const { page } = opened;
   if (options.clock) {
     // The clock stands still until a test moves it.
@@ -60,11 +44,10 @@ const answering = (settings: Partial<Settings> = {}, overrides: Record<string, u
   script: { answers: cloudAnswers(settings, overrides) },
 });
 
-const named = (calls: StandInCall[], name: string) => calls.filter((call) => call.name === name);
 
 // The settings record of the page's last write.
 async function lastWrite(page: Page): Promise<Settings> {
-  const writes = named(await callsUntil(page, 'set_settings'), 'set_settings');
+  const writes = callsNamed(await callsUntil(page, 'set_settings'), 'set_settings');
   return writes.at(-1)!.args.settings as Settings;
 }
 
@@ -83,14 +66,14 @@ describe('key and connection test', () => {
     await takeStandInCalls(page);
 
     await page.click(SEND);
-    const run = named(await callsUntil(page, 'run_cloud_action'), 'run_cloud_action');
+    const run = callsNamed(await callsUntil(page, 'run_cloud_action'), 'run_cloud_action');
     expect(run.map((call) => call.args)).toEqual([{ prompt: 'Reply with the single word: OK', system: null, attachmentPath: null }]);
     expect(await page.textContent('[data-test-error]')).toBe(english.cloudErrors.no_api_key);
     expect(await page.locator('[data-test-result] button >> text="Try again"').count()).toBe(0);
     await page.click('[data-test-result] button >> text="Dismiss"');
     expect(await page.locator('[data-test-result]').count()).toBe(0);
     // Nothing was parked, so nothing is dismissed in the core.
-    expect(named(await takeStandInCalls(page), 'dismiss_cloud_action')).toHaveLength(0);
+    expect(callsNamed(await takeStandInCalls(page), 'dismiss_cloud_action')).toHaveLength(0);
   });
 
   it('tests with a key: the trimmed reply with its usage, then a parked failure retried and dismissed', async () => {
@@ -118,10 +101,10 @@ describe('key and connection test', () => {
     expect(await page.textContent('[data-test-error]')).toBe(english.cloudErrors.rate_limited);
     await takeStandInCalls(page);
     await page.click('[data-test-result] button >> text="Try again"');
-    expect(named(await callsUntil(page, 'retry_cloud_action'), 'retry_cloud_action')[0]!.args).toEqual({ id: 7 });
+    expect(callsNamed(await callsUntil(page, 'retry_cloud_action'), 'retry_cloud_action')[0]!.args).toEqual({ id: 7 });
     await page.waitForSelector(`[data-test-error] >> text=${english.cloudErrors.timeout}`);
     await page.click('[data-test-result] button >> text="Dismiss"');
-    expect(named(await callsUntil(page, 'dismiss_cloud_action'), 'dismiss_cloud_action')[0]!.args).toEqual({ id: 8 });
+    expect(callsNamed(await callsUntil(page, 'dismiss_cloud_action'), 'dismiss_cloud_action')[0]!.args).toEqual({ id: 8 });
     expect(await page.locator('[data-test-result]').count()).toBe(0);
   });
 
@@ -136,7 +119,7 @@ describe('key and connection test', () => {
     // A failed save leaves the status as it was.
     await page.fill('[data-key-field]', '  AIza-secret  ');
     await page.press('[data-key-field]', 'Enter');
-    expect(named(await callsUntil(page, 'set_cloud_key'), 'set_cloud_key')[0]!.args).toEqual({ provider: 'gemini', key: 'AIza-secret' });
+    expect(callsNamed(await callsUntil(page, 'set_cloud_key'), 'set_cloud_key')[0]!.args).toEqual({ provider: 'gemini', key: 'AIza-secret' });
     expect(await page.inputValue('[data-key-field]')).toBe('');
     expect(await keyStatusText(page)).toBe('No key saved');
 
@@ -151,7 +134,7 @@ describe('key and connection test', () => {
 
     await page.evaluate(() => (window.__standIn.answers.delete_cloud_key = { has_key: false, hint: null }));
     await page.click('button >> text=Remove');
-    expect(named(await callsUntil(page, 'delete_cloud_key'), 'delete_cloud_key')[0]!.args).toEqual({ provider: 'gemini' });
+    expect(callsNamed(await callsUntil(page, 'delete_cloud_key'), 'delete_cloud_key')[0]!.args).toEqual({ provider: 'gemini' });
     await page.waitForSelector('[data-key-status="missing"]');
     expect(await page.locator('button >> text=Remove').count()).toBe(0);
   });
@@ -195,14 +178,14 @@ describe('provider switch', () => {
     expect(await closedModel(page)).toEqual(['GPT-5.4', 'Most powerful']);
     await takeStandInCalls(page);
     await page.click('[data-provider="gemini"]');
-    const writes = named(await callsUntil(page, 'set_settings'), 'set_settings');
+    const writes = callsNamed(await callsUntil(page, 'set_settings'), 'set_settings');
     // One record: the new provider on its default model.
     expect(writes.map((call) => [(call.args.settings as Settings).cloud_provider, (call.args.settings as Settings).cloud_model])).toEqual([
       ['gemini', ''],
     ]);
     await page.waitForFunction(() => document.querySelector('[data-model-box]')?.textContent?.includes('Recommended'));
     expect(await closedModel(page)).toEqual(['Gemini Flash-Lite', 'Recommended']);
-    await context!.close();
+    await session.context!.close();
 
     page = await openCloud(answering({ cloud_provider: 'anthropic', cloud_model: 'my-finetune' }));
     expect(await page.inputValue('[data-custom-model]')).toBe('my-finetune');
@@ -260,9 +243,9 @@ describe('model picker', () => {
     await page.type('[data-custom-model]', '-pro ');
     expect(await page.inputValue('[data-custom-model]')).toBe('gpt-5.4-pro ');
     await page.clock.runFor(499);
-    expect(named(await takeStandInCalls(page), 'set_settings')).toHaveLength(0);
+    expect(callsNamed(await takeStandInCalls(page), 'set_settings')).toHaveLength(0);
     await page.clock.runFor(1);
-    const writes = named(await callsUntil(page, 'set_settings'), 'set_settings');
+    const writes = callsNamed(await callsUntil(page, 'set_settings'), 'set_settings');
     expect(writes.map((call) => (call.args.settings as Settings).cloud_model)).toEqual(['gpt-5.4-pro ']);
 
     // Typed text equal to a listed id is stored as that id, and the field keeps showing it.
@@ -294,7 +277,7 @@ describe('model picker', () => {
     await page.fill('[data-custom-model]', 'my-own-2');
     await page.click('[data-back-to-list]');
     await page.clock.runFor(2_000);
-    const writes = named(await callsUntil(page, 'set_settings'), 'set_settings');
+    const writes = callsNamed(await callsUntil(page, 'set_settings'), 'set_settings');
     expect(writes.map((call) => (call.args.settings as Settings).cloud_model)).toEqual(['']);
     expect(await closedModel(page)).toEqual(['Gemini Flash-Lite', 'Recommended']);
   });
@@ -357,41 +340,23 @@ describe('sections', () => {
     // Back open at once: the entry goes.
     await page.click('[data-section="cloud-privacy"] > button');
     expect(await page.evaluate(() => localStorage.getItem('nuvra:banner-collapsed:cloud-privacy'))).toBeNull();
-    await context!.close();
+    await session.context!.close();
 
     page = await openCloud({ ...answering(), localStorage: { 'nuvra:banner-collapsed:cloud-setup': '1' } });
     expect(await page.getAttribute('[data-section="cloud-setup"]', 'data-open')).toBe('false');
     expect(await page.locator('[data-section="cloud-setup"] [data-section-body]').evaluate((node) => (node as HTMLElement).offsetHeight)).toBe(0);
     const calls = await callsUntil(page, 'cloud_default_model');
-    expect(named(calls, 'cloud_key_status').map((call) => call.args)).toContainEqual({ provider: 'gemini' });
+    expect(callsNamed(calls, 'cloud_key_status').map((call) => call.args)).toContainEqual({ provider: 'gemini' });
   });
 });
 
 describe('against the real core', () => {
-  let host: TestHost;
-
-  beforeAll(async () => {
-    host = await startTestHost();
-  });
-
-  afterAll(async () => {
-    await host?.stop();
-  });
-
-  function invoke<T>(page: Page, name: string, args: Record<string, unknown> = {}): Promise<T> {
-    return page.evaluate(([command, values]) => window.__nuvraBridge!.invoke(command, values), [name, args] as const) as Promise<T>;
-  }
+  const core = useSuiteTestHost();
 
   it('stores and removes a key, tests without one, and switches provider and model', async () => {
-    context = await browser.newContext({ bypassCSP: true, viewport: { width: 1100, height: 800 } });
-    await useTestHost(context, host, 'main');
-    const page = await context.newPage();
-    await page.goto(server.url(HUB_PAGE));
-    // A fresh data folder: past the onboarding by its settings, then shown again.
-    const fresh = await invoke<Settings>(page, 'get_settings');
-    await invoke(page, 'set_settings', { settings: { ...fresh, language_chosen: true, onboarding_completed: true } });
-    await page.reload();
-    await page.click('nav [data-page="cloud"]');
+    const entered = await enterHubOnCore(session.browser, session.server, core.host, { page: 'cloud', viewport: { width: 1100, height: 800 } });
+    session.context = entered.context;
+    const { page, fresh } = entered;
     // The core speaks the fresh install's language.
     const texts = fresh.language === 'english' ? english : spanish;
     await page.waitForSelector('[data-key-status="missing"]');
@@ -414,7 +379,7 @@ describe('against the real core', () => {
     await page.click('[data-model-row="claude-opus-5"]');
     await expect
       .poll(async () => {
-        const saved = await invoke<Settings>(page, 'get_settings');
+        const saved = await invokeCore<Settings>(page, 'get_settings');
         return [saved.cloud_provider, saved.cloud_model];
       })
       .toEqual(['anthropic', 'claude-opus-5']);
@@ -423,8 +388,8 @@ describe('against the real core', () => {
     await page.waitForSelector('[data-provider-setup="gemini"] [data-key-status="stored"]');
     await page.click(`button >> text=${texts.cloud.cloudKeyRemove}`);
     await page.waitForSelector('[data-key-status="missing"]');
-    expect(await invoke(page, 'cloud_key_status', { provider: 'gemini' })).toEqual({ has_key: false, hint: null });
-    const saved = await invoke<Settings>(page, 'get_settings');
+    expect(await invokeCore(page, 'cloud_key_status', { provider: 'gemini' })).toEqual({ has_key: false, hint: null });
+    const saved = await invokeCore<Settings>(page, 'get_settings');
     expect([saved.cloud_provider, saved.cloud_model]).toEqual(['gemini', '']);
   });
 });

@@ -1,24 +1,14 @@
 // The Commands page in a real browser against the stand-in bridge.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 
-import { launchBrowser } from './support/browser';
 import { healthyAnswers, openHub, pageText, type HubOptions } from './support/hub';
-import { startPageServer, type PageServer } from './support/page_server';
+import { usePageSession } from './support/session';
 
-let browser: Browser;
-let server: PageServer;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
+const session = usePageSession();
 
 async function withCommands(options: HubOptions, test: (page: Page) => Promise<void>): Promise<void> {
-  const { context, page } = await openHub(browser, server, options);
+  const { context, page } = await openHub(session.browser, session.server, options);
   try {
     await page.click('nav [data-page="commands"]');
     await page.waitForSelector('[data-section="everyday"]');

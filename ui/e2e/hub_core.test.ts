@@ -1,36 +1,17 @@
 // The hub's onboarding against the program's real core, through the test host, on fresh data folders.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import type { ModelDownloadStatus, Settings } from '../src/bridge/types';
-import { launchBrowser } from './support/browser';
-import { HUB_PAGE } from './support/hub';
 import { startModelServer, type ModelServer } from './support/model_server';
-import { startPageServer, type PageServer } from './support/page_server';
-import { startTestHost, useTestHost, type TestHost } from './support/test_host';
+import { invokeCore, openOnTestHost } from './support/records_hub';
+import { usePageSession, useSuiteTestHost } from './support/session';
+import { startTestHost, type TestHost } from './support/test_host';
 
-let browser: Browser;
-let server: PageServer;
+const session = usePageSession();
 
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
-
-async function openHubOn(host: TestHost): Promise<{ context: BrowserContext; page: Page }> {
-  // The host answers on a port of its own.
-  const context = await browser.newContext({ bypassCSP: true, viewport: { width: 920, height: 617 } });
-  await useTestHost(context, host, 'main');
-  const page = await context.newPage();
-  await page.goto(server.url(HUB_PAGE));
-  return { context, page };
-}
-
-function invoke<T>(page: Page, name: string, args: Record<string, unknown> = {}): Promise<T> {
-  return page.evaluate(([command, values]) => window.__nuvraBridge!.invoke(command, values), [name, args] as const) as Promise<T>;
+function openHubOn(host: TestHost): Promise<{ context: BrowserContext; page: Page }> {
+  return openOnTestHost(session.browser, session.server, host, { viewport: { width: 920, height: 617 } });
 }
 
 // A fresh install speaks Spanish: the language step comes first, and confirming Spanish (the language
@@ -43,21 +24,13 @@ async function confirmSpanish(page: Page): Promise<void> {
 }
 
 describe('a core that downloads nothing', () => {
-  let host: TestHost;
-
-  beforeAll(async () => {
-    host = await startTestHost();
-  });
-
-  afterAll(async () => {
-    await host?.stop();
-  });
+  const core = useSuiteTestHost();
 
   it('keeps the user on the welcome step while the models are not on disk', async () => {
-    const { context, page } = await openHubOn(host);
+    const { context, page } = await openHubOn(core.host);
     try {
       await confirmSpanish(page);
-      await expect.poll(async () => (await invoke<Settings>(page, 'get_settings')).language_chosen).toBe(true);
+      await expect.poll(async () => (await invokeCore<Settings>(page, 'get_settings')).language_chosen).toBe(true);
       // The host holds every download as begun and never sends a byte: both rows wait in the queue.
       await page.waitForSelector('[data-model-row="asr_small"] >> text=En cola…');
       await page.waitForSelector('[data-model-row="cleanup_half"] >> text=En cola…');
@@ -87,7 +60,7 @@ describe('a core that downloads from a loopback server', () => {
     const { context, page } = await openHubOn(host);
     try {
       await page.waitForSelector('[data-onboarding-step="language"]');
-      const before = await invoke<ModelDownloadStatus[]>(page, 'get_download_status');
+      const before = await invokeCore<ModelDownloadStatus[]>(page, 'get_download_status');
       expect(before.map((status) => [status.kind, status.exists, status.downloading])).toEqual([
         ['asr_base', false, false],
         ['asr_small', false, false],
@@ -112,7 +85,7 @@ describe('a core that downloads from a loopback server', () => {
       expect(await page.locator('[data-onboarding-models]').count()).toBe(0);
       await page.click('[data-enter]');
       await page.waitForSelector('nav');
-      await expect.poll(async () => (await invoke<Settings>(page, 'get_settings')).onboarding_completed).toBe(true);
+      await expect.poll(async () => (await invokeCore<Settings>(page, 'get_settings')).onboarding_completed).toBe(true);
       // Both models are on disk: no model banner.
       expect(await page.locator('[data-banner^="model-"]').count()).toBe(0);
     } finally {

@@ -1,25 +1,15 @@
 // The dictionary page in a real browser: against the stand-in bridge, and against the program's real
 // core through the test host.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import type { DictionaryEntry, Settings } from '../src/bridge/types';
-import { launchBrowser } from './support/browser';
-import { HUB_PAGE, healthyAnswers, openHub, pageText, type HubOptions } from './support/hub';
-import { startPageServer, type PageServer } from './support/page_server';
-import { callsUntil, scriptStandIn, takeStandInCalls, type StandInCall } from './support/stand_in';
-import { startTestHost, useTestHost, type TestHost } from './support/test_host';
+import type { DictionaryEntry } from '../src/bridge/types';
+import { healthyAnswers, openHub, pageText, type HubOptions } from './support/hub';
+import { enterHubOnCore, invokeCore } from './support/records_hub';
+import { usePageSession, useSuiteTestHost } from './support/session';
+import { callsNamed, callsUntil, scriptStandIn, takeStandInCalls } from './support/stand_in';
 
-let browser: Browser;
-let server: PageServer;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
+const session = usePageSession();
 
 const ENTRIES: DictionaryEntry[] = [
   { correct: 'Carmen', mishears: ['car men', 'Carmin'], auto: false },
@@ -33,7 +23,7 @@ const answering = (overrides: Record<string, unknown> = {}): HubOptions => ({
 
 // Opens the hub on the dictionary page with its list drawn, and forgets the calls made so far.
 async function withDictionary(options: HubOptions, test: (page: Page) => Promise<void>): Promise<void> {
-  const { context, page } = await openHub(browser, server, options);
+  const { context, page } = await openHub(session.browser, session.server, options);
   try {
     await page.click('nav [data-page="dictionary"]');
     await page.waitForSelector('[data-dictionary-rows], [data-list-empty]');
@@ -47,7 +37,6 @@ async function withDictionary(options: HubOptions, test: (page: Page) => Promise
 const rowNames = (page: Page) => page.locator('[data-dictionary-row]').evaluateAll((rows) => rows.map((row) => row.getAttribute('data-dictionary-row')));
 const emptyText = (page: Page) => page.locator('[data-list-empty]').textContent();
 const editor = (page: Page) => page.locator('[data-list-editor]');
-const named = (calls: StandInCall[], name: string) => calls.filter((call) => call.name === name);
 
 describe('the list and its search', () => {
   it('shows the entries in the core order, with the heard forms, the mark of the learned ones and "—"', async () => {
@@ -123,7 +112,7 @@ describe('the list and its search', () => {
       await scriptStandIn(page, { answers: healthyAnswers({ get_dictionary: [ENTRIES[0], ENTRIES[2]] }) });
       await remove.click();
       const calls = await callsUntil(page, 'get_dictionary');
-      expect(named(calls, 'remove_dictionary_entry').map((call) => call.args)).toEqual([{ correct: 'Kubernetes' }]);
+      expect(callsNamed(calls, 'remove_dictionary_entry').map((call) => call.args)).toEqual([{ correct: 'Kubernetes' }]);
       await expect.poll(() => rowNames(page)).toEqual(['Carmen', 'Nuvra']);
       // The remove button never opened the editor.
       expect(await editor(page).count()).toBe(0);
@@ -151,7 +140,7 @@ describe('the editor', () => {
       await page.fill('[data-list-editor] [data-field="mishears"]', ', he mena,,  Jimena , he mena,');
       await page.press('[data-list-editor] [data-field="correct"]', 'Enter');
       const calls = await callsUntil(page, 'get_dictionary');
-      expect(named(calls, 'add_dictionary_entry').map((call) => call.args)).toEqual([
+      expect(callsNamed(calls, 'add_dictionary_entry').map((call) => call.args)).toEqual([
         { correct: 'Ximena', mishears: ['he mena', 'Jimena', 'he mena'] },
       ]);
       await editor(page).waitFor({ state: 'detached' });
@@ -168,7 +157,7 @@ describe('the editor', () => {
       await page.fill('[data-list-editor] [data-field="mishears"]', '');
       await page.click('text=Save changes');
       const calls = await callsUntil(page, 'get_dictionary');
-      expect(named(calls, 'update_dictionary_entry').map((call) => call.args)).toEqual([
+      expect(callsNamed(calls, 'update_dictionary_entry').map((call) => call.args)).toEqual([
         { oldCorrect: 'Kubernetes', newCorrect: 'K8s', mishears: [] },
       ]);
       await editor(page).waitFor({ state: 'detached' });
@@ -265,32 +254,18 @@ describe('the command tip and the languages', () => {
 });
 
 describe('against the real core', () => {
-  let host: TestHost;
+  const core = useSuiteTestHost();
   let context: BrowserContext;
   let page: Page;
 
   beforeAll(async () => {
-    host = await startTestHost();
-    context = await browser.newContext({ bypassCSP: true, viewport: { width: 920, height: 617 } });
-    await useTestHost(context, host, 'main');
-    page = await context.newPage();
-    await page.goto(server.url(HUB_PAGE));
-    // Straight into the hub, past the onboarding of the fresh data folder.
-    const settings = await invoke<Settings>(page, 'get_settings');
-    await invoke(page, 'set_settings', { settings: { ...settings, language_chosen: true, onboarding_completed: true } });
-    await page.reload();
-    await page.click('nav [data-page="dictionary"]');
+    ({ context, page } = await enterHubOnCore(session.browser, session.server, core.host, { page: 'dictionary', viewport: { width: 920, height: 617 } }));
     await page.waitForSelector('[data-list-empty]');
   });
 
   afterAll(async () => {
     await context?.close();
-    await host?.stop();
   });
-
-  function invoke<T>(on: Page, name: string, args: Record<string, unknown> = {}): Promise<T> {
-    return on.evaluate(([command, values]) => window.__nuvraBridge!.invoke(command, values), [name, args] as const) as Promise<T>;
-  }
 
   it('adds, edits and removes entries in the store', async () => {
     const add = page.locator('[data-list-page] > div').first().locator('button');
@@ -299,18 +274,18 @@ describe('against the real core', () => {
     await page.fill('[data-list-editor] [data-field="mishears"]', 'he mena, , Jimena,');
     await page.press('[data-list-editor] [data-field="correct"]', 'Enter');
     await page.waitForSelector('[data-dictionary-row="Ximena"]');
-    expect(await invoke(page, 'get_dictionary')).toEqual([{ correct: 'Ximena', mishears: ['he mena', 'Jimena'], auto: false }]);
+    expect(await invokeCore(page, 'get_dictionary')).toEqual([{ correct: 'Ximena', mishears: ['he mena', 'Jimena'], auto: false }]);
 
     await page.click('[data-dictionary-row="Ximena"] [data-field="correct"]');
     await page.fill('[data-list-editor] [data-field="correct"]', 'Jimena');
     await page.fill('[data-list-editor] [data-field="mishears"]', 'he mena');
     await page.press('[data-list-editor] [data-field="mishears"]', 'Enter');
     await page.waitForSelector('[data-dictionary-row="Jimena"]');
-    expect(await invoke(page, 'get_dictionary')).toEqual([{ correct: 'Jimena', mishears: ['he mena'], auto: false }]);
+    expect(await invokeCore(page, 'get_dictionary')).toEqual([{ correct: 'Jimena', mishears: ['he mena'], auto: false }]);
 
     await page.hover('[data-dictionary-row="Jimena"]');
     await page.click('[data-dictionary-row="Jimena"] [data-remove]');
     await page.waitForSelector('[data-list-empty]');
-    expect(await invoke(page, 'get_dictionary')).toEqual([]);
+    expect(await invokeCore(page, 'get_dictionary')).toEqual([]);
   });
 });

@@ -1,27 +1,17 @@
 // The documents page with its template dialogs, in a real browser against the stand-in bridge and
 // the real core.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { BrowserContext, Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 
 import type { BulkGenerationResult, DocumentEntry, TemplateEntry } from '../src/bridge/types';
 import { english } from '../src/texts/english';
 import { spanish } from '../src/texts/spanish';
-import { launchBrowser } from './support/browser';
 import { healthyAnswers, HUB_PAGE, pageText } from './support/hub';
-import { startPageServer, type PageServer } from './support/page_server';
-import { callsUntil, emitFromStandIn, scriptStandIn, takeStandInCalls, useStandInBridge, type StandInCall } from './support/stand_in';
-import { startTestHost, useTestHost, type TestHost } from './support/test_host';
+import { usePageSession, useSuiteTestHost } from './support/session';
+import { callsNamed, callsUntil, emitFromStandIn, scriptStandIn, takeStandInCalls, useStandInBridge } from './support/stand_in';
+import { useTestHost } from './support/test_host';
 
-let browser: Browser;
-let server: PageServer;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
+const session = usePageSession();
 
 // A PDF of one page per size given (in points), written by hand with a correct cross-reference
 // table; each page is a light sheet with a blue band. Answered as the core does: base64.
@@ -83,7 +73,7 @@ interface Opening {
 // A hub on the documents page. Its clipboard records what is written; the caller's test runs on it
 // and the context is closed whatever happens.
 async function withDocuments({ answers = {}, bytes = {}, language = 'english' }: Opening, test: (page: Page) => Promise<void>) {
-  const context = await browser.newContext({ viewport: { width: 920, height: 900 } });
+  const context = await session.browser.newContext({ viewport: { width: 920, height: 900 } });
   try {
     await useStandInBridge(context, { answers: healthyAnswers({ get_language: language, ...answers }) });
     await context.addInitScript((byId) => {
@@ -100,7 +90,7 @@ async function withDocuments({ answers = {}, bytes = {}, language = 'english' }:
       });
     }, bytes);
     const page = await context.newPage();
-    await page.goto(server.url(HUB_PAGE));
+    await page.goto(session.server.url(HUB_PAGE));
     await page.click('nav [data-page="documents"]');
     await page.waitForSelector('[data-page-view="documents"]');
     await test(page);
@@ -109,7 +99,6 @@ async function withDocuments({ answers = {}, bytes = {}, language = 'english' }:
   }
 }
 
-const named = (calls: StandInCall[], name: string) => calls.filter((call) => call.name === name);
 const dialog = (page: Page) => page.locator('[role="dialog"]');
 const showTemplates = (page: Page) => page.click('[role="radio"]:has-text("Templates")');
 
@@ -173,11 +162,11 @@ describe('reference documents', () => {
       await card.waitFor();
       await takeStandInCalls(page);
       await card.click({ position: { x: 20, y: 60 } });
-      expect(named(await callsUntil(page, 'preview_document'), 'preview_document').map((call) => call.args)).toEqual([{ id: 4 }]);
+      expect(callsNamed(await callsUntil(page, 'preview_document'), 'preview_document').map((call) => call.args)).toEqual([{ id: 4 }]);
       await card.focus();
       await page.keyboard.press('Enter');
       await page.keyboard.press(' ');
-      expect(named(await callsUntil(page, 'preview_document', 2), 'preview_document')).toHaveLength(2);
+      expect(callsNamed(await callsUntil(page, 'preview_document', 2), 'preview_document')).toHaveLength(2);
 
       // Delete: two steps inside the box, none of it opens the preview.
       await card.hover();
@@ -208,13 +197,13 @@ describe('reference documents', () => {
       for (const [text, key] of [['   ', 'Enter'], [' Lease ', 'Enter'], ['Other', 'Escape'], ['Lease', 'blur']] as const) await edit(text, key);
       await page.waitForTimeout(150);
       const none = await takeStandInCalls(page);
-      expect(named(none, 'rename_document')).toHaveLength(0);
-      expect(named(none, 'preview_document')).toHaveLength(0);
+      expect(callsNamed(none, 'rename_document')).toHaveLength(0);
+      expect(callsNamed(none, 'preview_document')).toHaveLength(0);
 
       await edit('  New lease  ', 'Enter');
-      expect(named(await callsUntil(page, 'get_documents'), 'rename_document').map((call) => call.args)).toEqual([{ id: 5, name: 'New lease' }]);
+      expect(callsNamed(await callsUntil(page, 'get_documents'), 'rename_document').map((call) => call.args)).toEqual([{ id: 5, name: 'New lease' }]);
       await edit('Lease 2', 'blur');
-      expect(named(await callsUntil(page, 'get_documents'), 'rename_document').map((call) => call.args)).toEqual([{ id: 5, name: 'Lease 2' }]);
+      expect(callsNamed(await callsUntil(page, 'get_documents'), 'rename_document').map((call) => call.args)).toEqual([{ id: 5, name: 'Lease 2' }]);
     });
   });
 
@@ -236,7 +225,7 @@ describe('reference documents', () => {
       await page.keyboard.press('Enter');
       await callsUntil(page, 'add_document');
       await page.waitForTimeout(150);
-      expect(named(await takeStandInCalls(page), 'get_documents')).toHaveLength(0);
+      expect(callsNamed(await takeStandInCalls(page), 'get_documents')).toHaveLength(0);
       expect(await page.locator('[role="alert"]').textContent()).toBe(english.documents.couldNotAddDocument);
 
       // A wrapper failure is an unknown failure.
@@ -295,7 +284,7 @@ describe('templates', () => {
       await dialog(page).locator('[data-template-text]').fill('Dear {{name}},\n');
       await takeStandInCalls(page);
       await create.click();
-      expect(named(await callsUntil(page, 'add_template_from_text'), 'add_template_from_text').map((call) => call.args)).toEqual([
+      expect(callsNamed(await callsUntil(page, 'add_template_from_text'), 'add_template_from_text').map((call) => call.args)).toEqual([
         { name: 'Letter', content: 'Dear {{name}},\n' },
       ]);
       await dialog(page).locator(`text=${english.templates.couldNotCreateTemplate}`).waitFor();
@@ -337,7 +326,7 @@ describe('templates', () => {
         await dialog(page).locator('[data-field="amount"]').fill('12 €');
         await takeStandInCalls(page);
         await generate.click();
-        const sent = named(await callsUntil(page, 'generate_from_template'), 'generate_from_template');
+        const sent = callsNamed(await callsUntil(page, 'generate_from_template'), 'generate_from_template');
         expect(sent.map((call) => call.args)).toEqual([{ id: 6, values: { client: 'ACME', amount: '12 €' } }]);
         // The save dialog was closed: everything stays as typed.
         await page.waitForTimeout(150);
@@ -364,7 +353,7 @@ describe('templates', () => {
         await dialog(page).locator('button:has-text("Use previous values")').click();
         expect(await dialog(page).locator('[data-field="client"]').inputValue()).toBe('ACME');
         expect(await dialog(page).locator('[data-field="amount"]').inputValue()).toBe('12 €');
-        expect(named(await takeStandInCalls(page), 'get_templates')).toHaveLength(0);
+        expect(callsNamed(await takeStandInCalls(page), 'get_templates')).toHaveLength(0);
       },
     );
   });
@@ -379,7 +368,7 @@ describe('templates', () => {
       expect(await dialog(page).textContent()).toContain('No variables found');
       await takeStandInCalls(page);
       await dialog(page).locator('button:text-is("Generate")').click();
-      expect(named(await callsUntil(page, 'fill_template_text'), 'fill_template_text').map((call) => call.args)).toEqual([{ id: 8, values: {} }]);
+      expect(callsNamed(await callsUntil(page, 'fill_template_text'), 'fill_template_text').map((call) => call.args)).toEqual([{ id: 8, values: {} }]);
       const box = dialog(page).locator('[data-filled-text]');
       expect(await box.evaluate((node) => (node as HTMLElement).innerText)).toBe(filled);
       // The mark shows for 1,400 ms after each copy, a second copy included.
@@ -452,7 +441,7 @@ describe('bulk generation', () => {
       expect(await cellStatus(page)).toBe('2 cells still empty');
       await takeStandInCalls(page);
       await dialog(page).locator('button:has-text("Import CSV…")').click();
-      expect(named(await callsUntil(page, 'import_bulk_csv'), 'import_bulk_csv').map((call) => call.args)).toEqual([{ id: 3 }]);
+      expect(callsNamed(await callsUntil(page, 'import_bulk_csv'), 'import_bulk_csv').map((call) => call.args)).toEqual([{ id: 3 }]);
       await dialog(page).locator('[data-row="499"]').waitFor();
       expect(await dialog(page).locator('[data-row]').count()).toBe(500);
       expect(await dialog(page).locator('[data-notice="csv-truncated"]').textContent()).toBe('Only the first 500 rows were imported.');
@@ -535,7 +524,7 @@ describe('bulk generation', () => {
         // A run that failed as a whole stays on the output step without a message.
         await takeStandInCalls(page);
         await generate.click();
-        const run = named(await callsUntil(page, 'bulk_generate_from_template'), 'bulk_generate_from_template');
+        const run = callsNamed(await callsUntil(page, 'bulk_generate_from_template'), 'bulk_generate_from_template');
         expect(run.map((call) => call.args)).toEqual([
           { id: 3, rows: [{ client: 'Ana', city: 'Lugo' }, { client: 'Ana', city: ' Madrid ' }], filenamePattern: '{{city}}.docx', destDir: '/home/ana/out' },
         ]);
@@ -554,7 +543,7 @@ describe('bulk generation', () => {
         ]);
         await takeStandInCalls(page);
         await dialog(page).locator('button:has-text("Open folder")').click();
-        expect(named(await callsUntil(page, 'open_bulk_output_folder'), 'open_bulk_output_folder').map((call) => call.args)).toEqual([
+        expect(callsNamed(await callsUntil(page, 'open_bulk_output_folder'), 'open_bulk_output_folder').map((call) => call.args)).toEqual([
           { destDir: '/home/ana/out' },
         ]);
         await dialog(page).locator('button:not([data-step]):text-is("Done")').click();
@@ -645,26 +634,18 @@ describe('texts', () => {
 });
 
 describe('with the real core', () => {
-  let host: TestHost;
-
-  beforeAll(async () => {
-    host = await startTestHost();
-  });
-
-  afterAll(async () => {
-    await host?.stop();
-  });
+  const core = useSuiteTestHost();
 
   async function openHubOn(): Promise<{ context: BrowserContext; page: Page }> {
-    const context = await browser.newContext({ bypassCSP: true, viewport: { width: 920, height: 900 } });
-    await useTestHost(context, host, 'main');
+    const context = await session.browser.newContext({ bypassCSP: true, viewport: { width: 920, height: 900 } });
+    await useTestHost(context, core.host, 'main');
     await context.addInitScript(() => {
       const w = window as unknown as { __copied: string[] };
       w.__copied = [];
       Object.defineProperty(navigator, 'clipboard', { value: { writeText: async (text: string) => void w.__copied.push(text) } });
     });
     const page = await context.newPage();
-    await page.goto(server.url(HUB_PAGE));
+    await page.goto(session.server.url(HUB_PAGE));
     return { context, page };
   }
 

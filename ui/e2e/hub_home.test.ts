@@ -3,29 +3,20 @@
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import type { CloudHistoryItem, HistoryEntry, Settings, StatsSummary, TaskItem } from '../src/bridge/types';
 import { EMPTY_STATS } from '../src/bridge/fallbacks';
-import { launchBrowser } from './support/browser';
 import { healthyAnswers, HUB_PAGE } from './support/hub';
-import { startPageServer, type PageServer } from './support/page_server';
-import { callsUntil, emitFromStandIn, takeStandInCalls, useStandInBridge, type StandInCall } from './support/stand_in';
-import { startTestHost, useTestHost, type TestHost } from './support/test_host';
+import { invokeCore, openOnTestHost } from './support/records_hub';
+import { usePageSession } from './support/session';
+import { callsNamed, callsUntil, emitFromStandIn, type StandInCall, takeStandInCalls, useStandInBridge } from './support/stand_in';
+import { startTestHost, type TestHost } from './support/test_host';
 
 const CLOUD_PROBE = '/e2e/pages/cloud_history.html';
 
-let browser: Browser;
-let server: PageServer;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
+const session = usePageSession();
 
 interface Opening {
   answers?: Record<string, unknown>;
@@ -40,7 +31,7 @@ interface Opening {
 // A context per test: the stand-in bridge, a clipboard that records what is written, and the stored
 // lists behind the limit-taking commands.
 async function open({ answers = {}, stored = {}, timezoneId = 'UTC', fixedTime, pagePath = HUB_PAGE }: Opening) {
-  const context = await browser.newContext({ timezoneId, viewport: { width: 920, height: 900 } });
+  const context = await session.browser.newContext({ timezoneId, viewport: { width: 920, height: 900 } });
   await useStandInBridge(context, { answers: healthyAnswers(answers) });
   await context.addInitScript((lists) => {
     const w = window as unknown as { __stored: Record<string, unknown[]>; __copied: string[] };
@@ -49,6 +40,7 @@ async function open({ answers = {}, stored = {}, timezoneId = 'UTC', fixedTime, 
     for (const name of Object.keys(lists)) {
       Object.defineProperty(window.__standIn.answers, name, {
         enumerable: true,
+        configurable: true,
         get() {
           const asked = window.__standIn.calls.filter((call) => call.name === name).at(-1);
           return w.__stored[name]!.slice(0, Number(asked?.args.limit ?? 0));
@@ -61,7 +53,7 @@ async function open({ answers = {}, stored = {}, timezoneId = 'UTC', fixedTime, 
   }, stored);
   if (fixedTime) await context.clock.setFixedTime(fixedTime);
   const page = await context.newPage();
-  await page.goto(server.url(pagePath));
+  await page.goto(session.server.url(pagePath));
   return { context, page };
 }
 
@@ -74,7 +66,6 @@ async function withPage(opening: Opening, test: (page: Page) => Promise<void>): 
   }
 }
 
-const named = (calls: StandInCall[], name: string) => calls.filter((call) => call.name === name);
 
 // Waits until the page has sent `action` and, after it, `reread` (the list coming back from the core),
 // and answers every call made so far.
@@ -133,7 +124,7 @@ describe('dictation history: paging', () => {
       await takeStandInCalls(page);
       await loadMore(page).click();
       const calls = await callsUntil(page, 'get_history');
-      expect(named(calls, 'get_history')[0]!.args).toEqual({ limit: 400 });
+      expect(callsNamed(calls, 'get_history')[0]!.args).toEqual({ limit: 400 });
       await loadMore(page).waitFor({ state: 'detached' });
       expect(await rows(page).count()).toBe(200);
     });
@@ -148,13 +139,38 @@ describe('dictation history: paging', () => {
       await takeStandInCalls(page);
       await page.fill('[data-history-search]', '  needle ');
       const calls = await callsUntil(page, 'get_history');
-      expect(named(calls, 'get_history')[0]!.args).toEqual({ limit: 100_000 });
+      expect(callsNamed(calls, 'get_history')[0]!.args).toEqual({ limit: 100_000 });
       await expect.poll(() => rowTexts(page)).toEqual(['The needle in the stack', 'Another NEEDLE, far down']);
       await page.fill('[data-history-search]', '');
       await expect.poll(() => rows(page).count()).toBe(350);
       expect(await loadMore(page).count()).toBe(0);
       await page.fill('[data-history-search]', 'haystack');
       await page.waitForSelector('text=No dictations match “haystack”.');
+    });
+  });
+  it('keeps the whole history when a "Load more" answer arrives after it', async () => {
+    await withPage({ stored: { get_history: entries(350) } }, async (page) => {
+      await loadMore(page).waitFor();
+      // The next page's answer waits for the test; every other read answers at once.
+      await page.evaluate(() => {
+        const w = window as unknown as { __stored: Record<string, unknown[]>; __answerPage?: () => void };
+        Object.defineProperty(window.__standIn.answers, 'get_history', {
+          get() {
+            const limit = Number(window.__standIn.calls.filter((call) => call.name === 'get_history').at(-1)!.args.limit);
+            const answer = w.__stored.get_history!.slice(0, limit);
+            return limit === 400 ? new Promise((resolve) => (w.__answerPage = () => resolve(answer))) : answer;
+          },
+        });
+      });
+      await loadMore(page).click();
+      await page.waitForFunction(() => (window as unknown as { __answerPage?: () => void }).__answerPage !== undefined);
+      await page.fill('[data-history-search]', 'needle');
+      await page.waitForFunction(() => window.__standIn.calls.some((call) => call.name === 'get_history' && call.args.limit === 100_000));
+      await takeStandInCalls(page);
+      await page.evaluate(() => (window as unknown as { __answerPage: () => void }).__answerPage());
+      // A limit that fell back to the page would read that page again at once.
+      await page.waitForTimeout(300);
+      expect(callsNamed(await takeStandInCalls(page), 'get_history').map((call) => call.args.limit)).not.toContain(400);
     });
   });
 });
@@ -269,15 +285,15 @@ describe('dictation history: editing an entry', () => {
       await first.locator('[data-tag-chip]').click();
       await page.keyboard.press('Enter');
       await page.waitForTimeout(100);
-      expect(named(await takeStandInCalls(page), 'set_history_tag')).toEqual([]);
+      expect(callsNamed(await takeStandInCalls(page), 'set_history_tag')).toEqual([]);
 
       await first.locator('[data-tag-chip]').click();
       await page.fill('[data-tag-editor]', '   ');
       await page.keyboard.press('Enter');
       // The list and the tags come back from the core.
       let calls = await actionThenReread(page, 'set_history_tag', 'get_tags');
-      expect(named(calls, 'set_history_tag')[0]!.args).toEqual({ tsUnix: tagged.ts_unix, text: 'Tagged entry', tag: null });
-      expect(named(calls, 'get_history')).not.toHaveLength(0);
+      expect(callsNamed(calls, 'set_history_tag')[0]!.args).toEqual({ tsUnix: tagged.ts_unix, text: 'Tagged entry', tag: null });
+      expect(callsNamed(calls, 'get_history')).not.toHaveLength(0);
 
       // "+ Tag" shows only on the hovered row; leaving the field commits, Escape restores.
       const second = rows(page).nth(1);
@@ -288,12 +304,12 @@ describe('dictation history: editing an entry', () => {
       await page.fill('[data-tag-editor]', 'ignored');
       await page.keyboard.press('Escape');
       await page.waitForTimeout(100);
-      expect(named(await takeStandInCalls(page), 'set_history_tag')).toEqual([]);
+      expect(callsNamed(await takeStandInCalls(page), 'set_history_tag')).toEqual([]);
       await second.locator('[data-add-tag]').click();
       await page.fill('[data-tag-editor]', '  home ');
       await page.click('h1');
       calls = await callsUntil(page, 'set_history_tag');
-      expect(named(calls, 'set_history_tag')[0]!.args).toEqual({ tsUnix: plain.ts_unix, text: 'Plain entry', tag: 'home' });
+      expect(callsNamed(calls, 'set_history_tag')[0]!.args).toEqual({ tsUnix: plain.ts_unix, text: 'Plain entry', tag: 'home' });
     });
   });
 
@@ -309,18 +325,18 @@ describe('dictation history: editing an entry', () => {
       await page.keyboard.press('Escape');
       expect(await first.locator('[data-entry-text]').textContent()).toBe('Tagged entry');
       await page.waitForTimeout(100);
-      expect(named(await takeStandInCalls(page), 'set_history_text')).toEqual([]);
+      expect(callsNamed(await takeStandInCalls(page), 'set_history_text')).toEqual([]);
 
       await first.locator('[data-entry-text]').click();
       await page.fill('[data-text-editor]', '  The new text ');
       await page.keyboard.press('Control+Enter');
       let calls = await callsUntil(page, 'set_history_text');
-      expect(named(calls, 'set_history_text')[0]!.args).toEqual({ tsUnix: tagged.ts_unix, text: 'Tagged entry', newText: 'The new text' });
+      expect(callsNamed(calls, 'set_history_text')[0]!.args).toEqual({ tsUnix: tagged.ts_unix, text: 'Tagged entry', newText: 'The new text' });
 
       await rows(page).nth(1).hover();
       await rows(page).nth(1).locator('[data-remove]').click();
       calls = await actionThenReread(page, 'delete_history_entry', 'get_history');
-      expect(named(calls, 'delete_history_entry')[0]!.args).toEqual({ tsUnix: plain.ts_unix, text: 'Plain entry' });
+      expect(callsNamed(calls, 'delete_history_entry')[0]!.args).toEqual({ tsUnix: plain.ts_unix, text: 'Plain entry' });
     });
   });
 
@@ -392,7 +408,7 @@ describe('dictation history: editing an entry', () => {
       await rows(page).nth(0).locator('[data-copy]').click();
       await rows(page).nth(0).locator('[data-copy][title="Copied"]').waitFor();
       expect(await page.evaluate(() => (window as unknown as { __copied: string[] }).__copied)).toEqual(['Cloud answer']);
-      expect(named(await takeStandInCalls(page), 'copy_to_clipboard')).toEqual([]);
+      expect(callsNamed(await takeStandInCalls(page), 'copy_to_clipboard')).toEqual([]);
     });
   });
 });
@@ -438,7 +454,7 @@ describe('home page: greeting, today and tasks', () => {
       });
       await page.click('[data-strip-task="3"] input');
       const calls = await callsUntil(page, 'get_tasks');
-      expect(named(calls, 'set_task_done')[0]!.args).toEqual({ id: 3, done: true });
+      expect(callsNamed(calls, 'set_task_done')[0]!.args).toEqual({ id: 3, done: true });
       await page.locator('[data-tasks-strip]').waitFor({ state: 'detached' });
     });
     await withPage({ answers: { get_tasks: [task(5, 'One more')] } }, async (page) => {
@@ -503,7 +519,7 @@ describe('cloud history card', () => {
       expect(await cloudRows(page).count()).toBe(50);
       await takeStandInCalls(page);
       await loadMore(page).click();
-      expect(named(await callsUntil(page, 'get_cloud_history'), 'get_cloud_history')[0]!.args).toEqual({ limit: 100 });
+      expect(callsNamed(await callsUntil(page, 'get_cloud_history'), 'get_cloud_history')[0]!.args).toEqual({ limit: 100 });
       await expect.poll(() => cloudRows(page).count()).toBe(100);
       await loadMore(page).waitFor();
     });
@@ -511,7 +527,7 @@ describe('cloud history card', () => {
       await loadMore(page).waitFor();
       await takeStandInCalls(page);
       await page.fill('[data-history-search]', 'answer 4');
-      expect(named(await callsUntil(page, 'get_cloud_history'), 'get_cloud_history')[0]!.args).toEqual({ limit: 100_000 });
+      expect(callsNamed(await callsUntil(page, 'get_cloud_history'), 'get_cloud_history')[0]!.args).toEqual({ limit: 100_000 });
       await expect.poll(() => cloudTexts(page)).toEqual(['Answer 4', 'Answer 40', 'Answer 41', 'Answer 42', 'Answer 43', 'Answer 44', 'Answer 45', 'Answer 46', 'Answer 47', 'Answer 48', 'Answer 49']);
       await page.fill('[data-history-search]', '');
       await expect.poll(() => cloudRows(page).count()).toBe(50);
@@ -559,7 +575,7 @@ describe('cloud history card', () => {
       await page.fill('[data-tag-editor]', '  ');
       await page.keyboard.press('Enter');
       let calls = await actionThenReread(page, 'set_cloud_history_tag', 'get_cloud_history');
-      expect(named(calls, 'set_cloud_history_tag')[0]!.args).toEqual({ id: 7, tag: null });
+      expect(callsNamed(calls, 'set_cloud_history_tag')[0]!.args).toEqual({ id: 7, tag: null });
 
       await first.locator('[data-entry-text]').click();
       await page.fill('[data-text-editor]', '  ');
@@ -569,14 +585,14 @@ describe('cloud history card', () => {
       await page.fill('[data-text-editor]', ' Better answer ');
       await page.keyboard.press('Meta+Enter');
       calls = await actionThenReread(page, 'set_cloud_history_text', 'get_cloud_history');
-      expect(named(calls, 'set_cloud_history_text').map((call) => call.args)).toEqual([{ id: 7, text: 'Better answer' }]);
+      expect(callsNamed(calls, 'set_cloud_history_text').map((call) => call.args)).toEqual([{ id: 7, text: 'Better answer' }]);
 
       await cloudRows(page).nth(1).hover();
       expect(await cloudRows(page).nth(1).locator('[data-remove]').getAttribute('title')).toBe('Remove');
       await cloudRows(page).nth(1).locator('[data-remove]').click();
       calls = await actionThenReread(page, 'delete_cloud_history_entry', 'get_cloud_history');
-      expect(named(calls, 'delete_cloud_history_entry')[0]!.args).toEqual({ id: 8 });
-      expect(named(calls, 'get_cloud_history').at(-1)!.args).toEqual({ limit: 50 });
+      expect(callsNamed(calls, 'delete_cloud_history_entry')[0]!.args).toEqual({ id: 8 });
+      expect(callsNamed(calls, 'get_cloud_history').at(-1)!.args).toEqual({ limit: 50 });
     });
   });
 
@@ -619,23 +635,14 @@ describe('with the real core', () => {
     if (folder) rmSync(folder, { recursive: true, force: true });
   });
 
-  async function openOnHost(pagePath: string): Promise<{ context: BrowserContext; page: Page }> {
-    const context = await browser.newContext({ bypassCSP: true, viewport: { width: 920, height: 900 } });
-    await useTestHost(context, host, 'main');
-    const page = await context.newPage();
-    await page.goto(server.url(pagePath));
-    return { context, page };
-  }
-
-  const invoke = <T,>(page: Page, name: string, args: Record<string, unknown> = {}) =>
-    page.evaluate(([command, values]) => window.__nuvraBridge!.invoke(command, values), [name, args] as const) as Promise<T>;
+  const openOnHost = (path: string) => openOnTestHost(session.browser, session.server, host, { viewport: { width: 920, height: 900 }, path });
 
   it('lists, tags and edits a dictation on the home page', async () => {
     const { context, page } = await openOnHost(HUB_PAGE);
     try {
       // A fresh data folder: leave the onboarding behind through the core itself, then load again.
-      const settings = await invoke<Settings>(page, 'get_settings');
-      await invoke(page, 'set_settings', { settings: { ...settings, language: 'english', language_chosen: true, onboarding_completed: true } });
+      const settings = await invokeCore<Settings>(page, 'get_settings');
+      await invokeCore(page, 'set_settings', { settings: { ...settings, language: 'english', language_chosen: true, onboarding_completed: true } });
       await page.reload();
       const row = rows(page).first();
       await row.locator('text=Draft the quarterly plan').waitFor();
@@ -651,9 +658,9 @@ describe('with the real core', () => {
       await page.keyboard.press('Control+Enter');
       await row.locator('[data-entry-text]:text-is("Draft the yearly plan")').waitFor();
 
-      const stored = await invoke<HistoryEntry[]>(page, 'get_history', { limit: 200 });
+      const stored = await invokeCore<HistoryEntry[]>(page, 'get_history', { limit: 200 });
       expect(stored.map((e) => [e.ts_unix, e.text, e.tag])).toEqual([[ts, 'Draft the yearly plan', 'planning']]);
-      expect(await invoke<string[]>(page, 'get_tags')).toEqual(['planning']);
+      expect(await invokeCore<string[]>(page, 'get_tags')).toEqual(['planning']);
     } finally {
       await context.close();
     }
@@ -674,7 +681,7 @@ describe('with the real core', () => {
       await page.keyboard.press('Control+Enter');
       await row.locator('[data-entry-text]:text-is("A shorter answer")').waitFor();
 
-      const stored = await invoke<CloudHistoryItem[]>(page, 'get_cloud_history', { limit: 50 });
+      const stored = await invokeCore<CloudHistoryItem[]>(page, 'get_cloud_history', { limit: 50 });
       expect(stored.map((item) => [item.id, item.text, item.tag])).toEqual([[0, 'A shorter answer', 'letters']]);
     } finally {
       await context.close();

@@ -1,30 +1,14 @@
 // The Insights page in a real browser against the stand-in bridge, on a fixed clock in a fixed zone.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 
 import { EMPTY_STATS, emptyMonthStats } from '../src/bridge/fallbacks';
 import type { MonthlyStats, StatsSummary } from '../src/bridge/types';
-import { launchBrowser } from './support/browser';
 import { HUB_PAGE, healthyAnswers, holdAnswers, pageText, releaseHeld } from './support/hub';
-import { startPageServer, type PageServer } from './support/page_server';
-import { callsUntil, scriptStandIn, takeStandInCalls, useStandInBridge, type StandInCall } from './support/stand_in';
+import { usePageSession } from './support/session';
+import { callsNamed, callsUntil, scriptStandIn, takeStandInCalls, useStandInBridge } from './support/stand_in';
 
-let browser: Browser;
-let server: PageServer;
-let context: BrowserContext | null = null;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
-
-afterEach(async () => {
-  await context?.close();
-  context = null;
-});
+const session = usePageSession();
 
 interface InsightsOptions {
   answers?: Record<string, unknown>;
@@ -34,12 +18,12 @@ interface InsightsOptions {
 
 // The hub on the Insights page, its clock standing still at `now` until a test moves it.
 async function openInsights({ answers = {}, now, timezoneId }: InsightsOptions): Promise<Page> {
-  context = await browser.newContext({ timezoneId, viewport: { width: 1100, height: 800 } });
-  await useStandInBridge(context, { answers: healthyAnswers({ get_stats: EMPTY_STATS, ...answers }) });
-  const page = await context.newPage();
+  session.context = await session.browser.newContext({ timezoneId, viewport: { width: 1100, height: 800 } });
+  await useStandInBridge(session.context, { answers: healthyAnswers({ get_stats: EMPTY_STATS, ...answers }) });
+  const page = await session.context.newPage();
   await page.clock.install({ time: new Date(now) });
   await page.clock.pauseAt(new Date(new Date(now).getTime() + 1_000));
-  await page.goto(server.url(HUB_PAGE));
+  await page.goto(session.server.url(HUB_PAGE));
   await page.click('nav [data-page="insights"]');
   await page.waitForSelector('[data-figure="time-saved"]');
   return page;
@@ -61,7 +45,6 @@ const barFills = (page: Page) =>
     })),
   );
 
-const named = (calls: StandInCall[], name: string) => calls.filter((call) => call.name === name);
 
 // A missing key shows as "undefined" (or as the key's own name).
 const missingKey = /undefined|null|NaN|\[object|CardTitle|Foot\b|monthly\w/;
@@ -176,7 +159,7 @@ describe('monthly tab', () => {
     });
     await takeStandInCalls(page);
     await page.click('[data-tab="monthly"]');
-    const first = named(await callsUntil(page, 'get_monthly_stats'), 'get_monthly_stats');
+    const first = callsNamed(await callsUntil(page, 'get_monthly_stats'), 'get_monthly_stats');
     // Strict mode shows the tab twice in development: every call asks for the same month.
     expect(new Set(first.map((call) => JSON.stringify(call.args)))).toEqual(new Set([JSON.stringify({ year: 2025, month: 12, tzOffsetMinutes: 300 })]));
     expect(await page.textContent('[data-month-heading]')).toBe('December 2025');
@@ -186,16 +169,16 @@ describe('monthly tab', () => {
 
     // The current month is asked again every four seconds.
     await page.clock.runFor(4_000);
-    expect(named(await callsUntil(page, 'get_monthly_stats'), 'get_monthly_stats')).toHaveLength(1);
+    expect(callsNamed(await callsUntil(page, 'get_monthly_stats'), 'get_monthly_stats')).toHaveLength(1);
 
     await page.click('[data-month-nav="previous"]');
-    const previous = named(await callsUntil(page, 'get_monthly_stats'), 'get_monthly_stats');
+    const previous = callsNamed(await callsUntil(page, 'get_monthly_stats'), 'get_monthly_stats');
     expect(previous.map((call) => [call.args.year, call.args.month])).toEqual([[2025, 11]]);
     expect(await page.textContent('[data-month-heading]')).toBe('November 2025');
     expect(await page.locator('[data-month-nav="next"]').isDisabled()).toBe(false);
     // A past month is not polled.
     await page.clock.runFor(12_000);
-    expect(named(await takeStandInCalls(page), 'get_monthly_stats')).toHaveLength(0);
+    expect(callsNamed(await takeStandInCalls(page), 'get_monthly_stats')).toHaveLength(0);
 
     await page.click('[data-month-nav="next"]');
     await callsUntil(page, 'get_monthly_stats');

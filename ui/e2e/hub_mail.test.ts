@@ -1,25 +1,15 @@
 // The Mail & WhatsApp page in a real browser: against the stand-in bridge, and against the program's
 // real core through the test host.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 
 import type { ContactEntry, Settings } from '../src/bridge/types';
-import { launchBrowser } from './support/browser';
-import { ENTERED_SETTINGS, HUB_PAGE, healthyAnswers, openHub, pageText, type HubOptions } from './support/hub';
-import { startPageServer, type PageServer } from './support/page_server';
-import { callsUntil, takeStandInCalls, type StandInCall } from './support/stand_in';
-import { startTestHost, useTestHost, type TestHost } from './support/test_host';
+import { ENTERED_SETTINGS, healthyAnswers, openHub, pageText, type HubOptions } from './support/hub';
+import { enterHubOnCore, invokeCore } from './support/records_hub';
+import { usePageSession, useSuiteTestHost } from './support/session';
+import { callsNamed, callsUntil, takeStandInCalls } from './support/stand_in';
 
-let browser: Browser;
-let server: PageServer;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
+const session = usePageSession();
 
 const CONTACTS: ContactEntry[] = [
   { name: 'Zoe Park', email: 'zoe@example.com', phone: '+44 20 7946 0958' },
@@ -38,7 +28,7 @@ async function withMail(options: MailOptions, test: (page: Page) => Promise<void
     script: { answers: healthyAnswers({ get_contacts: CONTACTS, ...options.answers }) },
     localStorage: options.localStorage,
   };
-  const { context, page } = await openHub(browser, server, hubOptions);
+  const { context, page } = await openHub(session.browser, session.server, hubOptions);
   try {
     await page.click('nav [data-page="mail"]');
     await callsUntil(page, 'get_contacts');
@@ -49,7 +39,6 @@ async function withMail(options: MailOptions, test: (page: Page) => Promise<void
   }
 }
 
-const named = (calls: StandInCall[], name: string) => calls.filter((call) => call.name === name);
 
 const shownNames = (page: Page) => page.locator('[data-contact]').evaluateAll((cards) => cards.map((card) => card.getAttribute('data-contact')));
 
@@ -89,7 +78,7 @@ describe('contact list', () => {
     await withMail({ answers: { get_contacts: [] } }, async (page) => {
       expect(await page.textContent('[data-contacts-empty]')).toBe('No contacts yet. Add one to get started.');
     });
-    const { context, page } = await openHub(browser, server, {
+    const { context, page } = await openHub(session.browser, session.server, {
       script: { answers: healthyAnswers(), rejections: { get_contacts: 'store locked' } },
     });
     try {
@@ -118,11 +107,11 @@ describe('contact list', () => {
       await corner.locator('button').click();
       // Arming opens no editor and removes nothing.
       expect(await page.locator('[data-contact-editor]').count()).toBe(0);
-      expect(named(await takeStandInCalls(page), 'remove_contact')).toEqual([]);
+      expect(callsNamed(await takeStandInCalls(page), 'remove_contact')).toEqual([]);
       await answerNext(page, 'get_contacts', CONTACTS.filter((contact) => contact.name !== 'bob'));
       await corner.locator('text=Delete it').click();
       const calls = await callsUntil(page, 'get_contacts');
-      expect(named(calls, 'remove_contact').map((call) => call.args)).toEqual([{ name: 'bob' }]);
+      expect(callsNamed(calls, 'remove_contact').map((call) => call.args)).toEqual([{ name: 'bob' }]);
       await expect.poll(() => shownNames(page)).toEqual(['Zoe Park', 'Ana María Ruiz']);
     });
   });
@@ -155,7 +144,7 @@ describe('contact editor', () => {
       await page.press('[data-field="phone"]', 'Enter');
       const calls = await callsUntil(page, 'get_contacts');
       // A blank e-mail goes as null; the number goes trimmed, separators kept.
-      expect(named(calls, 'add_contact').map((call) => call.args)).toEqual([
+      expect(callsNamed(calls, 'add_contact').map((call) => call.args)).toEqual([
         { name: 'Carmen', email: null, phone: '+34 (612) 345-678' },
       ]);
       await page.waitForSelector('[data-contact-editor]', { state: 'detached' });
@@ -171,7 +160,7 @@ describe('contact editor', () => {
       await page.press('[data-field="name"]', 'Enter');
       expect(await page.locator('[data-contact-editor="adding"]').count()).toBe(1);
       expect(await page.locator('[data-field-error]').count()).toBe(0);
-      expect(named(await takeStandInCalls(page), 'add_contact')).toEqual([]);
+      expect(callsNamed(await takeStandInCalls(page), 'add_contact')).toEqual([]);
     });
   });
 
@@ -193,7 +182,7 @@ describe('contact editor', () => {
       await page.fill('[data-field="email"]', '');
       await page.click('text=Save changes');
       const calls = await callsUntil(page, 'get_contacts');
-      expect(named(calls, 'update_contact').map((call) => call.args)).toEqual([
+      expect(callsNamed(calls, 'update_contact').map((call) => call.args)).toEqual([
         { oldName: 'Zoe Park', newName: 'Zoe Parker', email: null, phone: '+44 20 7946 0958' },
       ]);
     });
@@ -211,12 +200,12 @@ describe('contact editor', () => {
       await page.fill('[data-field="name"]', 'robert');
       await page.click('text=Cancel');
       await page.waitForSelector('[data-contact-editor]', { state: 'detached' });
-      expect(named(await takeStandInCalls(page), 'update_contact')).toEqual([]);
+      expect(callsNamed(await takeStandInCalls(page), 'update_contact')).toEqual([]);
     });
   });
 
   it('closes as after a success when the write fails, and shows the list as the core holds it', async () => {
-    const { context, page } = await openHub(browser, server, {
+    const { context, page } = await openHub(session.browser, session.server, {
       script: { answers: healthyAnswers({ get_contacts: CONTACTS }), rejections: { add_contact: 'store locked' } },
     });
     try {
@@ -251,7 +240,7 @@ describe('greeting card', () => {
       await page.fill('[data-field="greeting"]', '   ');
       await page.press('[data-field="greeting"]', 'Enter');
       let calls = await callsUntil(page, 'set_settings');
-      expect(named(calls, 'set_settings').map((call) => (call.args.settings as Settings).email_greeting)).toEqual(['']);
+      expect(callsNamed(calls, 'set_settings').map((call) => (call.args.settings as Settings).email_greeting)).toEqual(['']);
       expect(await page.inputValue('[data-field="greeting"]')).toBe('');
 
       // Enter in the signature adds a line; the inner break stays, those at the ends go.
@@ -260,10 +249,10 @@ describe('greeting card', () => {
       await page.keyboard.press('Enter');
       await page.keyboard.type('Founder, Nuvra');
       await page.keyboard.press('Enter');
-      expect(named(await takeStandInCalls(page), 'set_settings')).toEqual([]);
+      expect(callsNamed(await takeStandInCalls(page), 'set_settings')).toEqual([]);
       await page.click('[data-field="sign-off"]');
       calls = await callsUntil(page, 'set_settings');
-      const sent = named(calls, 'set_settings').map((call) => call.args.settings as Settings);
+      const sent = callsNamed(calls, 'set_settings').map((call) => call.args.settings as Settings);
       expect(sent.map((record) => [record.email_greeting, record.email_sign_off, record.email_signature])).toEqual([
         ['', 'Best,', 'Alex\nFounder, Nuvra'],
       ]);
@@ -345,33 +334,13 @@ describe('command tip', () => {
 });
 
 describe('against the real core', () => {
-  let host: TestHost;
-  let context: BrowserContext | undefined;
-
-  beforeAll(async () => {
-    host = await startTestHost();
-  });
-
-  afterAll(async () => {
-    await context?.close();
-    await host?.stop();
-  });
-
-  function invoke<T>(page: Page, name: string, args: Record<string, unknown> = {}): Promise<T> {
-    return page.evaluate(([command, values]) => window.__nuvraBridge!.invoke(command, values), [name, args] as const) as Promise<T>;
-  }
+  const core = useSuiteTestHost();
 
   it('adds, renames and removes a contact, and saves the greeting', async () => {
-    context = await browser.newContext({ bypassCSP: true, viewport: { width: 920, height: 617 } });
-    await useTestHost(context, host, 'main');
-    const page = await context.newPage();
-    await page.goto(server.url(HUB_PAGE));
-    // A fresh data folder speaks Spanish and shows onboarding first; the hub opens once it is done.
-    await page.waitForSelector('nav, [data-onboarding-step]');
-    const settings = await invoke<Settings>(page, 'get_settings');
-    await invoke(page, 'set_settings', { settings: { ...settings, language_chosen: true, onboarding_completed: true } });
-    await page.reload();
-    await page.click('nav [data-page="mail"]');
+    // A fresh data folder speaks Spanish.
+    const entered = await enterHubOnCore(session.browser, session.server, core.host, { page: 'mail', viewport: { width: 920, height: 617 } });
+    session.context = entered.context;
+    const { page } = entered;
     await page.waitForSelector('text=Aún no hay contactos. Añade uno para empezar.');
 
     await page.click('text=Añadir contacto');
@@ -379,26 +348,26 @@ describe('against the real core', () => {
     await page.fill('[data-field="phone"]', '+34 612-345-678');
     await page.press('[data-field="phone"]', 'Enter');
     await page.waitForSelector('[data-contact="Carmen"]');
-    expect(await invoke<ContactEntry[]>(page, 'get_contacts')).toEqual([{ name: 'Carmen', email: null, phone: '+34 612-345-678' }]);
+    expect(await invokeCore<ContactEntry[]>(page, 'get_contacts')).toEqual([{ name: 'Carmen', email: null, phone: '+34 612-345-678' }]);
 
     await page.click('[data-contact="Carmen"]');
     await page.fill('[data-field="name"]', 'Carmen Ruiz');
     await page.fill('[data-field="email"]', 'carmen@example.com');
     await page.click('text=Guardar cambios');
     await page.waitForSelector('[data-contact="Carmen Ruiz"] >> text=carmen@example.com');
-    expect(await invoke<ContactEntry[]>(page, 'get_contacts')).toEqual([
+    expect(await invokeCore<ContactEntry[]>(page, 'get_contacts')).toEqual([
       { name: 'Carmen Ruiz', email: 'carmen@example.com', phone: '+34 612-345-678' },
     ]);
 
     await page.click('[data-greeting-card]');
     await page.fill('[data-field="greeting"]', ' Hola ');
     await page.press('[data-field="greeting"]', 'Enter');
-    await expect.poll(async () => (await invoke<Settings>(page, 'get_settings')).email_greeting).toBe('Hola');
+    await expect.poll(async () => (await invokeCore<Settings>(page, 'get_settings')).email_greeting).toBe('Hola');
 
     await page.hover('[data-contact="Carmen Ruiz"]');
     await page.click('[data-contact="Carmen Ruiz"] [data-contact-remove] button');
     await page.click('[data-contact="Carmen Ruiz"] >> text=Eliminarlo');
     await page.waitForSelector('text=Aún no hay contactos. Añade uno para empezar.');
-    expect(await invoke<ContactEntry[]>(page, 'get_contacts')).toEqual([]);
+    expect(await invokeCore<ContactEntry[]>(page, 'get_contacts')).toEqual([]);
   });
 });

@@ -1,26 +1,15 @@
 // The notes page in a real browser: the grid with its search and tag filter, and the editor's
 // autosave, against the stand-in bridge and against the real core.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 
 import type { Note } from '../src/bridge/types';
-import { launchBrowser } from './support/browser';
 import { healthyAnswers, pageText } from './support/hub';
-import { startPageServer, type PageServer } from './support/page_server';
 import { invokeCore, openRecordsHub, openRecordsHubOnCore } from './support/records_hub';
+import { usePageSession, useSuiteTestHost } from './support/session';
 import { callsUntil, scriptStandIn, takeStandInCalls, type StandInCall } from './support/stand_in';
-import { startTestHost, type TestHost } from './support/test_host';
 
-let browser: Browser;
-let server: PageServer;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
+const session = usePageSession();
 
 const NOW_S = Date.UTC(2026, 2, 5, 9, 30) / 1000;
 
@@ -36,7 +25,7 @@ async function withNotes(
   language = 'english',
 ): Promise<void> {
   const script = { answers: healthyAnswers({ get_language: language, ...SAVES, ...answers }) };
-  const { context, page } = await openRecordsHub(browser, server, script, { page: 'notes', fixedTime: new Date(NOW_S * 1000) });
+  const { context, page } = await openRecordsHub(session.browser, session.server, script, { page: 'notes', fixedTime: new Date(NOW_S * 1000) });
   try {
     await page.waitForSelector('[data-new-note-card]');
     await takeStandInCalls(page);
@@ -240,7 +229,7 @@ describe('autosave', () => {
 
   it('treats a failed call like a refusal', async () => {
     const answers = healthyAnswers({ ...SAVES, get_notes: [note(1)] });
-    const { context, page } = await openRecordsHub(browser, server, { answers, rejections: { update_note: 'store locked' } }, { page: 'notes' });
+    const { context, page } = await openRecordsHub(session.browser, session.server, { answers, rejections: { update_note: 'store locked' } }, { page: 'notes' });
     try {
       await page.waitForSelector('[data-note-card="1"]');
       await open(page, 1);
@@ -269,18 +258,10 @@ describe('languages', () => {
 });
 
 describe('against the real core', () => {
-  let host: TestHost;
-
-  beforeAll(async () => {
-    host = await startTestHost();
-  });
-
-  afterAll(async () => {
-    await host?.stop();
-  });
+  const core = useSuiteTestHost();
 
   it('keeps what was typed when the sidebar switches page at once, and removes a blank note on going back', async () => {
-    const { context, page } = await openRecordsHubOnCore(browser, server, host, { page: 'notes' });
+    const { context, page } = await openRecordsHubOnCore(session.browser, session.server, core.host, { page: 'notes' });
     try {
       await page.click('text=Nueva nota >> nth=0');
       await page.waitForSelector('[data-note-editor]');

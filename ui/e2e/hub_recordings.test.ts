@@ -1,31 +1,15 @@
 // The recordings page in a real browser: against the stand-in bridge on a clock that stands still
 // until a test moves it, and against the program's real core through the test host.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 
 import type { RecordingItem, Settings } from '../src/bridge/types';
-import { launchBrowser } from './support/browser';
 import { ENTERED_SETTINGS, HUB_PAGE, healthyAnswers, pageText } from './support/hub';
-import { startPageServer, type PageServer } from './support/page_server';
-import { callsUntil, emitFromStandIn, takeStandInCalls, useStandInBridge, type StandInCall } from './support/stand_in';
-import { startTestHost, useTestHost, type TestHost } from './support/test_host';
+import { enterHubOnCore, invokeCore } from './support/records_hub';
+import { usePageSession, useSuiteTestHost } from './support/session';
+import { callsNamed, callsUntil, emitFromStandIn, takeStandInCalls, useStandInBridge } from './support/stand_in';
 
-let browser: Browser;
-let server: PageServer;
-let context: BrowserContext | null = null;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
-
-afterEach(async () => {
-  await context?.close();
-  context = null;
-});
+const session = usePageSession();
 
 // Thursday 5 March 2026, 11:00 in Madrid.
 const NOW = new Date('2026-03-05T10:00:00Z');
@@ -55,9 +39,9 @@ interface RecordingsOptions {
 
 // The hub on the recordings page, its first readings done; the page's clock stands at NOW.
 async function openRecordings(options: RecordingsOptions = {}): Promise<Page> {
-  context = await browser.newContext({ timezoneId: 'Europe/Madrid', viewport: { width: 1000, height: 800 } });
-  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-  await useStandInBridge(context, {
+  session.context = await session.browser.newContext({ timezoneId: 'Europe/Madrid', viewport: { width: 1000, height: 800 } });
+  await session.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  await useStandInBridge(session.context, {
     answers: healthyAnswers({
       get_settings: { ...ENTERED_SETTINGS, ...options.settings },
       get_recordings: RECORDINGS,
@@ -66,18 +50,17 @@ async function openRecordings(options: RecordingsOptions = {}): Promise<Page> {
     }),
     rejections: options.rejections,
   });
-  const page = await context.newPage();
+  const page = await session.context.newPage();
   // Installed a second early: the installed clock runs until it is paused, and cannot be set back.
   await page.clock.install({ time: NOW.getTime() - 1_000 });
   await page.clock.pauseAt(NOW);
-  await page.goto(server.url(HUB_PAGE));
+  await page.goto(session.server.url(HUB_PAGE));
   await page.click('nav [data-page="recordings"]');
   await callsUntil(page, 'get_recordings');
   await page.waitForSelector('[data-recording], [data-recordings-empty]');
   return page;
 }
 
-const named = (calls: StandInCall[], name: string) => calls.filter((call) => call.name === name);
 
 const rows = (page: Page) =>
   page.locator('[data-recording]').evaluateAll((nodes) =>
@@ -106,7 +89,7 @@ describe('recordings against the stand-in', () => {
     expect(await takeStandInCalls(page)).toEqual([]);
     await page.clock.runFor(1);
     const calls = await callsUntil(page, 'get_recordings');
-    expect(named(calls, 'get_recording_status')).toHaveLength(1);
+    expect(callsNamed(calls, 'get_recording_status')).toHaveLength(1);
     await page.clock.runFor(5 * 60_000 - 5_000);
     await expect.poll(() => page.textContent('[data-recording="2"] [data-recording-detail]')).toBe('under a minute · Deletes in 2h 45m');
   });
@@ -119,7 +102,7 @@ describe('recordings against the stand-in', () => {
     await expect.poll(() => page.textContent('[data-elapsed]')).toBe('1:06');
     await page.clock.fastForward(3_600_000);
     await expect.poll(() => page.textContent('[data-elapsed]')).toBe('1:01:06');
-    await context!.close();
+    await session.context!.close();
 
     // A start a little ahead of the page's clock reads 0:00.
     const ahead = await openRecordings({ answers: { get_recording_status: { active: true, started_ts: NOW_S + 4 } } });
@@ -159,8 +142,8 @@ describe('recordings against the stand-in', () => {
     await takeStandInCalls(page);
     await page.clock.runFor(15_000);
     const after = await takeStandInCalls(page);
-    expect(named(after, 'get_recordings')).toEqual([]);
-    expect(named(after, 'get_recording_status')).toEqual([]);
+    expect(callsNamed(after, 'get_recordings')).toEqual([]);
+    expect(callsNamed(after, 'get_recording_status')).toEqual([]);
   });
 
   it('shows a transcript with its line breaks, an empty one as an empty box, and copies it', async () => {
@@ -185,14 +168,14 @@ describe('recordings against the stand-in', () => {
     const page = await openRecordings();
     await takeStandInCalls(page);
     await page.click('[data-recording="3"] >> text=Download');
-    expect(named(await callsUntil(page, 'export_recording'), 'export_recording').map((call) => call.args)).toEqual([{ id: 3 }]);
+    expect(callsNamed(await callsUntil(page, 'export_recording'), 'export_recording').map((call) => call.args)).toEqual([{ id: 3 }]);
 
     await page.click('[data-recording="3"] >> text=Remove');
-    expect(named(await takeStandInCalls(page), 'remove_recording')).toEqual([]);
+    expect(callsNamed(await takeStandInCalls(page), 'remove_recording')).toEqual([]);
     await setAnswer(page, 'get_recordings', RECORDINGS.filter((item) => item.id !== 3));
     await page.click('[data-recording="3"] >> text=Delete for good');
     const calls = await callsUntil(page, 'get_recordings');
-    expect(named(calls, 'remove_recording').map((call) => call.args)).toEqual([{ id: 3 }]);
+    expect(callsNamed(calls, 'remove_recording').map((call) => call.args)).toEqual([{ id: 3 }]);
     await page.waitForSelector('[data-recording="3"]', { state: 'detached' });
   });
 
@@ -243,30 +226,12 @@ describe('recordings against the stand-in', () => {
 });
 
 describe('recordings against the real core', () => {
-  let host: TestHost;
-
-  beforeAll(async () => {
-    host = await startTestHost();
-  });
-
-  afterAll(async () => {
-    await host?.stop();
-  });
-
-  function invoke<T>(page: Page, name: string, args: Record<string, unknown> = {}): Promise<T> {
-    return page.evaluate(([command, values]) => window.__nuvraBridge!.invoke(command, values), [name, args] as const) as Promise<T>;
-  }
+  const core = useSuiteTestHost();
 
   it('starts a recording, shows it running, and lists it once stopped', async () => {
-    context = await browser.newContext({ bypassCSP: true, viewport: { width: 920, height: 617 } });
-    await useTestHost(context, host, 'main');
-    const page = await context.newPage();
-    await page.goto(server.url(HUB_PAGE));
-    await page.waitForSelector('nav, [data-onboarding-step]');
-    const settings = await invoke<Settings>(page, 'get_settings');
-    await invoke(page, 'set_settings', { settings: { ...settings, language_chosen: true, onboarding_completed: true } });
-    await page.reload();
-    await page.click('nav [data-page="recordings"]');
+    const entered = await enterHubOnCore(session.browser, session.server, core.host, { page: 'recordings', viewport: { width: 920, height: 617 } });
+    session.context = entered.context;
+    const { page } = entered;
     // A fresh install speaks Spanish.
     await page.waitForSelector('text=Aún no hay grabaciones. Inicia una grabación arriba.');
     await page.click('button:has-text("Iniciar grabación")');
@@ -274,7 +239,7 @@ describe('recordings against the real core', () => {
     await page.click('button:has-text("Detener grabación")');
     await page.waitForSelector('[data-recording-status="idle"]');
     await page.waitForSelector('[data-recording]');
-    const list = await invoke<RecordingItem[]>(page, 'get_recordings');
+    const list = await invokeCore<RecordingItem[]>(page, 'get_recordings');
     expect(list).toHaveLength(1);
     // The default retention is three hours: the row counts down from there.
     expect(await page.textContent('[data-recording-detail]')).toMatch(/ · Se elimina en (2h 59m|3h)$/);

@@ -1,26 +1,15 @@
 // The reminders page in a real browser with a fixed clock and time zone, against the stand-in bridge
 // and against the real core.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 
 import type { TaskItem } from '../src/bridge/types';
-import { launchBrowser } from './support/browser';
 import { healthyAnswers, pageText } from './support/hub';
-import { startPageServer, type PageServer } from './support/page_server';
 import { invokeCore, openRecordsHub, openRecordsHubOnCore } from './support/records_hub';
+import { usePageSession, useSuiteTestHost } from './support/session';
 import { callsUntil, takeStandInCalls, type StandInCall } from './support/stand_in';
-import { startTestHost, type TestHost } from './support/test_host';
 
-let browser: Browser;
-let server: PageServer;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
+const session = usePageSession();
 
 // Thursday 5 March 2026, 10:30:00 in Madrid (UTC+1), 18:30 in Tokyo.
 const NOW = new Date('2026-03-05T09:30:00Z');
@@ -44,7 +33,7 @@ async function withReminders(setup: Setup, test: (page: Page) => Promise<void>):
     get_tasks: setup.tasks ?? [],
     add_task: setup.added === undefined ? task(9, 'new') : setup.added,
   });
-  const { context, page } = await openRecordsHub(browser, server, { answers }, {
+  const { context, page } = await openRecordsHub(session.browser, session.server, { answers }, {
     page: 'reminders',
     fixedTime: NOW,
     timezoneId: setup.timezoneId,
@@ -207,18 +196,10 @@ describe('one-time reminders', () => {
 });
 
 describe('against the real core', () => {
-  let host: TestHost;
-
-  beforeAll(async () => {
-    host = await startTestHost();
-  });
-
-  afterAll(async () => {
-    await host?.stop();
-  });
+  const core = useSuiteTestHost();
 
   it('stores the first due times and the repetition, and lists what it stored', async () => {
-    const { context, page } = await openRecordsHubOnCore(browser, server, host, { page: 'reminders', fixedTime: NOW });
+    const { context, page } = await openRecordsHubOnCore(session.browser, session.server, core.host, { page: 'reminders', fixedTime: NOW });
     try {
       const form = recurringForm(page);
       await form.locator('select[data-kind]').selectOption('daily');

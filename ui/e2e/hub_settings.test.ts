@@ -1,25 +1,15 @@
 // The settings page in a real browser against the stand-in bridge: the push-to-talk key and the restart
 // rows, the name field, the tiers, the clear rows and both languages' texts.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 
 import type { Settings } from '../src/bridge/types';
-import { launchBrowser } from './support/browser';
 import { ENTERED_SETTINGS, healthyAnswers, modelStatus, openHub, pageText } from './support/hub';
-import { startPageServer, type PageServer } from './support/page_server';
+import { enterHubOnCore, invokeCore } from './support/records_hub';
+import { usePageSession, useSuiteTestHost } from './support/session';
 import { callsUntil, takeStandInCalls, type StandInCall } from './support/stand_in';
-import { startTestHost, useTestHost, type TestHost } from './support/test_host';
 
-let browser: Browser;
-let server: PageServer;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
+const session = usePageSession();
 
 interface Opening {
   settings?: Partial<Settings>;
@@ -31,7 +21,7 @@ interface Opening {
 // while opening are taken, so the test sees only what its own steps send.
 async function withSettings({ settings = {}, answers = {}, rejections = {} }: Opening, test: (page: Page) => Promise<void>) {
   const script = { answers: healthyAnswers({ get_settings: { ...ENTERED_SETTINGS, ...settings }, ...answers }), rejections };
-  const { context, page } = await openHub(browser, server, { script });
+  const { context, page } = await openHub(session.browser, session.server, { script });
   try {
     await page.click('nav [data-page="settings"]');
     await page.waitForSelector('[data-page="settings"] h1');
@@ -248,30 +238,13 @@ describe('texts', () => {
 });
 
 describe('against the real core', () => {
-  let host: TestHost;
-
-  beforeAll(async () => {
-    host = await startTestHost();
-  });
-
-  afterAll(async () => {
-    await host?.stop();
-  });
+  const core = useSuiteTestHost();
 
   it('keeps what the page writes: theme, name, retention and the clean-up pair', async () => {
-    const context = await browser.newContext({ bypassCSP: true, viewport: { width: 920, height: 617 } });
+    // Past the onboarding of the fresh data folder; the interface stays in the language the core
+    // started with, Spanish.
+    const { context, page } = await enterHubOnCore(session.browser, session.server, core.host, { page: 'settings', viewport: { width: 920, height: 617 } });
     try {
-      await useTestHost(context, host, 'main');
-      const page = await context.newPage();
-      await page.goto(server.url('/index.html'));
-      const invoke = <T>(name: string, args: Record<string, unknown> = {}) =>
-        page.evaluate(([command, values]) => window.__nuvraBridge!.invoke(command, values), [name, args] as const) as Promise<T>;
-      // Past the onboarding of the fresh data folder; the interface stays in the language the core
-      // started with, Spanish.
-      const fresh = await invoke<Settings>('get_settings');
-      await invoke('set_settings', { settings: { ...fresh, language_chosen: true, onboarding_completed: true } });
-      await page.reload();
-      await page.click('nav [data-page="settings"]');
       await page.waitForSelector('[data-page="settings"] h1 >> text=Configuración');
 
       await page.getByRole('button', { name: 'Claro' }).click();
@@ -282,7 +255,7 @@ describe('against the real core', () => {
       await page.getByRole('radio', { name: '1 año' }).first().click();
       await expect
         .poll(async () => {
-          const kept = await invoke<Settings>('get_settings');
+          const kept = await invokeCore<Settings>(page, 'get_settings');
           return [kept.background_mode, kept.display_name, kept.cleanup_mode, kept.cleanup_level, kept.history_retention];
         })
         .toEqual(['light', 'Marta', 'local', 'light', 'one_year']);

@@ -1,28 +1,18 @@
 // The hub's shell, onboarding and status banners in a real browser against the stand-in bridge.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 
 import { DEFAULT_SETTINGS } from '../src/bridge/fallbacks';
 import type { Settings } from '../src/bridge/types';
-import { launchBrowser } from './support/browser';
 import { ENTERED_SETTINGS, healthyAnswers, modelStatus, openHub, pageText, type HubOptions } from './support/hub';
-import { startPageServer, type PageServer } from './support/page_server';
-import { callsUntil, emitFromStandIn, scriptStandIn, takeStandInCalls, type StandInCall } from './support/stand_in';
+import { usePageSession } from './support/session';
+import { callsNamed, callsUntil, emitFromStandIn, scriptStandIn, takeStandInCalls } from './support/stand_in';
 
-let browser: Browser;
-let server: PageServer;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
+const session = usePageSession();
 
 // Opens a hub, runs the test on it and closes it whatever happens.
 async function withHub(options: HubOptions, test: (page: Page) => Promise<void>): Promise<void> {
-  const { context, page } = await openHub(browser, server, options);
+  const { context, page } = await openHub(session.browser, session.server, options);
   try {
     await test(page);
   } finally {
@@ -31,10 +21,6 @@ async function withHub(options: HubOptions, test: (page: Page) => Promise<void>)
 }
 
 const answering = (overrides: Record<string, unknown> = {}): HubOptions => ({ script: { answers: healthyAnswers(overrides) } });
-
-function named(calls: StandInCall[], name: string): StandInCall[] {
-  return calls.filter((call) => call.name === name);
-}
 
 const heading = (page: Page) => page.locator('h1').first().textContent();
 const activeEntries = (page: Page) => page.locator('nav [aria-current="page"]').evaluateAll((nodes) => nodes.map((n) => n.getAttribute('data-page')));
@@ -63,11 +49,11 @@ describe('shell and navigation', () => {
   it('starts up once: time zone, settings with their accent and theme, status, the four events', async () => {
     await withHub(answering({ get_settings: { ...ENTERED_SETTINGS, accent_color: 'teal', background_mode: 'light' } }), async (page) => {
       await page.waitForSelector('nav');
-      await expect.poll(async () => named(await page.evaluate(() => window.__standIn.calls), 'get_status').length).toBeGreaterThan(0);
+      await expect.poll(async () => callsNamed(await page.evaluate(() => window.__standIn.calls), 'get_status').length).toBeGreaterThan(0);
       const calls = await takeStandInCalls(page);
-      expect(named(calls, 'set_tz_offset')).toHaveLength(1);
-      expect(named(calls, 'get_settings')).toHaveLength(1);
-      expect(named(calls, 'set_settings')).toHaveLength(0);
+      expect(callsNamed(calls, 'set_tz_offset')).toHaveLength(1);
+      expect(callsNamed(calls, 'get_settings')).toHaveLength(1);
+      expect(callsNamed(calls, 'set_settings')).toHaveLength(0);
       const root = await page.evaluate(() => {
         const style = document.documentElement.style;
         return [style.getPropertyValue('--nuvra-accent'), style.getPropertyValue('--nuvra-page-bg')];
@@ -112,7 +98,7 @@ describe('shell and navigation', () => {
         await page.keyboard.press('Escape');
         await page.keyboard.press('a');
         await page.waitForTimeout(100);
-        expect(named(await takeStandInCalls(page), 'hub_escape'), platform).toHaveLength(sent);
+        expect(callsNamed(await takeStandInCalls(page), 'hub_escape'), platform).toHaveLength(sent);
       });
     }
   });
@@ -120,7 +106,7 @@ describe('shell and navigation', () => {
   it('opens the hub at once when the language was chosen on this machine before, and saves both flags', async () => {
     await withHub({ ...answering({ get_settings: DEFAULT_SETTINGS }), localStorage: { 'nuvra-onboarding-language-chosen': '1' } }, async (page) => {
       await page.waitForSelector('nav');
-      const saved = named(await takeStandInCalls(page), 'set_settings');
+      const saved = callsNamed(await takeStandInCalls(page), 'set_settings');
       expect(saved.map((call) => call.args.settings)).toEqual([
         { ...DEFAULT_SETTINGS, language_chosen: true, onboarding_completed: true },
       ]);
@@ -151,10 +137,10 @@ describe('onboarding', () => {
       await takeStandInCalls(page);
       await page.click('text=Confirm');
       await page.waitForSelector('[data-onboarding-step="welcome"]');
-      await expect.poll(async () => named(await page.evaluate(() => window.__standIn.calls), 'start_onboarding_downloads').length).toBe(1);
+      await expect.poll(async () => callsNamed(await page.evaluate(() => window.__standIn.calls), 'start_onboarding_downloads').length).toBe(1);
       const calls = await takeStandInCalls(page);
-      expect(named(calls, 'restart_app')).toHaveLength(0);
-      expect(named(calls, 'set_settings').map((call) => (call.args.settings as Settings).language_chosen)).toEqual([true]);
+      expect(callsNamed(calls, 'restart_app')).toHaveLength(0);
+      expect(callsNamed(calls, 'set_settings').map((call) => (call.args.settings as Settings).language_chosen)).toEqual([true]);
       expect(await page.textContent('[data-enter]')).toBe('Downloading models…');
       expect(await page.locator('[data-enter]').isDisabled()).toBe(true);
     });
@@ -169,8 +155,8 @@ describe('onboarding', () => {
       await page.click('text=Confirm');
       await page.waitForSelector('[data-onboarding-step="welcome"]');
       const calls = await takeStandInCalls(page);
-      expect(named(calls, 'restart_app')).toHaveLength(0);
-      expect(named(calls, 'set_settings').map((call) => call.args.settings)).toEqual([
+      expect(callsNamed(calls, 'restart_app')).toHaveLength(0);
+      expect(callsNamed(calls, 'set_settings').map((call) => call.args.settings)).toEqual([
         { ...DEFAULT_SETTINGS, language: 'english', language_chosen: true },
       ]);
     });
@@ -190,7 +176,7 @@ describe('onboarding', () => {
         { name: 'restart_app', args: { languageOverride: null } },
       ]);
       expect(await choicesDisabled(page)).toEqual([true, true, true]);
-      expect(named(await takeStandInCalls(page), 'start_onboarding_downloads')).toHaveLength(0);
+      expect(callsNamed(await takeStandInCalls(page), 'start_onboarding_downloads')).toHaveLength(0);
     });
   });
 
@@ -204,8 +190,8 @@ describe('onboarding', () => {
       await page.click('[data-language="english"]');
       await takeStandInCalls(page);
       await page.click('text=Confirm');
-      await expect.poll(async () => named(await page.evaluate(() => window.__standIn.calls), 'restart_app').length).toBe(1);
-      expect(named(await takeStandInCalls(page), 'restart_app')[0]!.args).toEqual({ languageOverride: 'english' });
+      await expect.poll(async () => callsNamed(await page.evaluate(() => window.__standIn.calls), 'restart_app').length).toBe(1);
+      expect(callsNamed(await takeStandInCalls(page), 'restart_app')[0]!.args).toEqual({ languageOverride: 'english' });
       await expect.poll(() => choicesDisabled(page)).toEqual([false, false, false]);
       expect(await page.locator('text=Restarting… / Reiniciando…').count()).toBe(0);
     });
@@ -247,8 +233,8 @@ describe('onboarding', () => {
       await page.waitForSelector('nav');
       await page.waitForSelector('[data-banner="model-corrupted"] >> text=Cleanup model corrupted');
       expect(await heading(page)).toBe('Tasks');
-      await expect.poll(async () => named(await page.evaluate(() => window.__standIn.calls), 'set_settings').length).toBe(1);
-      const saved = named(await takeStandInCalls(page), 'set_settings')[0]!.args.settings as Settings;
+      await expect.poll(async () => callsNamed(await page.evaluate(() => window.__standIn.calls), 'set_settings').length).toBe(1);
+      const saved = callsNamed(await takeStandInCalls(page), 'set_settings')[0]!.args.settings as Settings;
       expect(saved.onboarding_completed).toBe(true);
     });
   });
@@ -281,7 +267,7 @@ describe('status banners', () => {
       await page.waitForSelector('[data-banner="permission"] >> text=Permission turned off');
       await takeStandInCalls(page);
       await page.click('text=Grant Microphone');
-      expect(named(await callsUntil(page, 'request_microphone'), 'request_microphone')).toHaveLength(1);
+      expect(callsNamed(await callsUntil(page, 'request_microphone'), 'request_microphone')).toHaveLength(1);
       await scriptStandIn(page, { answers: healthyAnswers() });
       await page.evaluate(() => window.dispatchEvent(new Event('focus')));
       await page.waitForSelector('[data-banner="permission"]', { state: 'detached' });
@@ -294,7 +280,7 @@ describe('status banners', () => {
       await page.waitForSelector('[data-banner="model-missing"] >> text=Cleanup model missing');
       await takeStandInCalls(page);
       await page.click('[data-banner="model-missing"] button:has-text("Download")');
-      expect(named(await callsUntil(page, 'download_model'), 'download_model').map((call) => call.args)).toEqual([{ kind: 'cleanup_half' }]);
+      expect(callsNamed(await callsUntil(page, 'download_model'), 'download_model').map((call) => call.args)).toEqual([{ kind: 'cleanup_half' }]);
 
       await emitFromStandIn(page, 'kovi://hub/download-progress',
         modelStatus('cleanup_half', { exists: false, downloading: true, bytes_downloaded: 1_000_000_000, total_bytes: 3_000_000_000 }));
@@ -314,7 +300,7 @@ describe('status banners', () => {
       await page.waitForSelector('[data-banner="model-corrupted"] >> text=Models corrupted');
       await takeStandInCalls(page);
       await page.click('[data-banner="model-corrupted"] button:has-text("Redownload")');
-      expect(named(await callsUntil(page, 'force_redownload_model', 2), 'force_redownload_model').map((call) => call.args.kind)).toEqual(['asr_small', 'cleanup_half']);
+      expect(callsNamed(await callsUntil(page, 'force_redownload_model', 2), 'force_redownload_model').map((call) => call.args.kind)).toEqual(['asr_small', 'cleanup_half']);
     });
   });
 
@@ -323,7 +309,7 @@ describe('status banners', () => {
       await page.waitForSelector('[data-banner="bluetooth"]');
       await takeStandInCalls(page);
       await page.click('text=Open Sound Settings');
-      expect(named(await callsUntil(page, 'open_sound_settings'), 'open_sound_settings')).toHaveLength(1);
+      expect(callsNamed(await callsUntil(page, 'open_sound_settings'), 'open_sound_settings')).toHaveLength(1);
     });
   });
 
@@ -375,11 +361,11 @@ describe('status banners', () => {
       await page.waitForSelector('[data-banner="storage-restart"] >> text=Settings reset. Restart Nuvra to finish.');
       await page.waitForSelector('[data-banner="storage"]', { state: 'detached' });
       const calls = await takeStandInCalls(page);
-      expect(named(calls, 'reset_storage_issue').map((call) => call.args)).toEqual([{ store: 'settings' }]);
-      expect(named(calls, 'get_storage_issues').length).toBeGreaterThan(0);
+      expect(callsNamed(calls, 'reset_storage_issue').map((call) => call.args)).toEqual([{ store: 'settings' }]);
+      expect(callsNamed(calls, 'get_storage_issues').length).toBeGreaterThan(0);
 
       await page.click('[data-banner="storage-restart"] >> text=Restart Now');
-      expect(named(await callsUntil(page, 'restart_app'), 'restart_app').map((call) => call.args)).toEqual([{ languageOverride: null }]);
+      expect(callsNamed(await callsUntil(page, 'restart_app'), 'restart_app').map((call) => call.args)).toEqual([{ languageOverride: null }]);
     });
   });
 

@@ -1,25 +1,15 @@
 // The snippets page in a real browser: against the stand-in bridge, and against the program's real
 // core through the test host.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
-import type { Settings, SnippetEntry } from '../src/bridge/types';
-import { launchBrowser } from './support/browser';
-import { HUB_PAGE, healthyAnswers, openHub, pageText, type HubOptions } from './support/hub';
-import { startPageServer, type PageServer } from './support/page_server';
-import { callsUntil, scriptStandIn, takeStandInCalls, type StandInCall } from './support/stand_in';
-import { startTestHost, useTestHost, type TestHost } from './support/test_host';
+import type { SnippetEntry } from '../src/bridge/types';
+import { healthyAnswers, openHub, pageText, type HubOptions } from './support/hub';
+import { enterHubOnCore, invokeCore } from './support/records_hub';
+import { usePageSession, useSuiteTestHost } from './support/session';
+import { callsNamed, callsUntil, scriptStandIn, takeStandInCalls } from './support/stand_in';
 
-let browser: Browser;
-let server: PageServer;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
+const session = usePageSession();
 
 const WEEKLY: SnippetEntry = { trigger: 'weekly', expansion: 'Hi team,\n\nline 3\nline 4\nline 5\nline 6 hidden\nline 7 hidden' };
 const SNIPPETS: SnippetEntry[] = [
@@ -34,7 +24,7 @@ const answering = (overrides: Record<string, unknown> = {}): HubOptions => ({
 
 // Opens the hub on the snippets page with its list drawn, and forgets the calls made so far.
 async function withSnippets(options: HubOptions, test: (page: Page) => Promise<void>): Promise<void> {
-  const { context, page } = await openHub(browser, server, options);
+  const { context, page } = await openHub(session.browser, session.server, options);
   try {
     await page.click('nav [data-page="snippets"]');
     await page.waitForSelector('[data-snippet-cards], [data-list-empty]');
@@ -49,7 +39,6 @@ const cardNames = (page: Page) => page.locator('[data-snippet-card]').evaluateAl
 const emptyText = (page: Page) => page.locator('[data-list-empty]').textContent();
 const editor = (page: Page) => page.locator('[data-list-editor]');
 const card = (page: Page, trigger: string) => page.locator(`[data-snippet-card="${trigger}"]`);
-const named = (calls: StandInCall[], name: string) => calls.filter((call) => call.name === name);
 const TRIGGER = '[data-list-editor] [data-field="trigger"]';
 const EXPANSION = '[data-list-editor] [data-field="expansion"]';
 
@@ -118,7 +107,7 @@ describe('the cards and their search', () => {
       await control.locator('text=Delete it').focus();
       await page.keyboard.press('Enter');
       const calls = await callsUntil(page, 'get_snippets');
-      expect(named(calls, 'remove_snippet').map((call) => call.args)).toEqual([{ trigger: 'addr' }]);
+      expect(callsNamed(calls, 'remove_snippet').map((call) => call.args)).toEqual([{ trigger: 'addr' }]);
       await expect.poll(() => cardNames(page)).toEqual(["Nuvra's email", 'weekly']);
       expect(await editor(page).count()).toBe(0);
     });
@@ -147,7 +136,7 @@ describe('the editor', () => {
 
       await page.keyboard.press('Control+Enter');
       const calls = await callsUntil(page, 'get_snippets');
-      expect(named(calls, 'add_snippet').map((call) => call.args)).toEqual([{ trigger: 'my sig', expansion: 'Best,\n\nAna' }]);
+      expect(callsNamed(calls, 'add_snippet').map((call) => call.args)).toEqual([{ trigger: 'my sig', expansion: 'Best,\n\nAna' }]);
       await editor(page).waitFor({ state: 'detached' });
     });
   });
@@ -178,7 +167,7 @@ describe('the editor', () => {
       await page.fill(TRIGGER, 'weekly update');
       await page.press(TRIGGER, 'Enter');
       const calls = await callsUntil(page, 'get_snippets');
-      expect(named(calls, 'update_snippet').map((call) => call.args)).toEqual([
+      expect(callsNamed(calls, 'update_snippet').map((call) => call.args)).toEqual([
         { oldTrigger: 'weekly', newTrigger: 'weekly update', expansion: WEEKLY.expansion.trim() },
       ]);
       await editor(page).waitFor({ state: 'detached' });
@@ -261,31 +250,17 @@ describe('the command tip and the languages', () => {
 });
 
 describe('against the real core', () => {
-  let host: TestHost;
+  const core = useSuiteTestHost();
   let context: BrowserContext;
   let page: Page;
 
-  function invoke<T>(on: Page, name: string, args: Record<string, unknown> = {}): Promise<T> {
-    return on.evaluate(([command, values]) => window.__nuvraBridge!.invoke(command, values), [name, args] as const) as Promise<T>;
-  }
-
   beforeAll(async () => {
-    host = await startTestHost();
-    context = await browser.newContext({ bypassCSP: true, viewport: { width: 920, height: 617 } });
-    await useTestHost(context, host, 'main');
-    page = await context.newPage();
-    await page.goto(server.url(HUB_PAGE));
-    // Straight into the hub, past the onboarding of the fresh data folder.
-    const settings = await invoke<Settings>(page, 'get_settings');
-    await invoke(page, 'set_settings', { settings: { ...settings, language_chosen: true, onboarding_completed: true } });
-    await page.reload();
-    await page.click('nav [data-page="snippets"]');
+    ({ context, page } = await enterHubOnCore(session.browser, session.server, core.host, { page: 'snippets', viewport: { width: 920, height: 617 } }));
     await page.waitForSelector('[data-list-empty]');
   });
 
   afterAll(async () => {
     await context?.close();
-    await host?.stop();
   });
 
   it('adds, edits and deletes snippets in the store, line breaks kept', async () => {
@@ -294,18 +269,18 @@ describe('against the real core', () => {
     await page.fill(EXPANSION, '\n  Best,\n\nAna \n');
     await page.press(EXPANSION, 'Control+Enter');
     await card(page, 'my sig').waitFor();
-    expect(await invoke(page, 'get_snippets')).toEqual([{ trigger: 'my sig', expansion: 'Best,\n\nAna' }]);
+    expect(await invokeCore(page, 'get_snippets')).toEqual([{ trigger: 'my sig', expansion: 'Best,\n\nAna' }]);
 
     await card(page, 'my sig').click();
     await page.fill(TRIGGER, 'signature');
     await page.press(TRIGGER, 'Enter');
     await card(page, 'signature').waitFor();
-    expect(await invoke(page, 'get_snippets')).toEqual([{ trigger: 'signature', expansion: 'Best,\n\nAna' }]);
+    expect(await invokeCore(page, 'get_snippets')).toEqual([{ trigger: 'signature', expansion: 'Best,\n\nAna' }]);
 
     await card(page, 'signature').hover();
     await card(page, 'signature').locator('[data-remove] button').click();
     await card(page, 'signature').locator('[data-remove] button').last().click();
     await page.waitForSelector('[data-list-empty]');
-    expect(await invoke(page, 'get_snippets')).toEqual([]);
+    expect(await invokeCore(page, 'get_snippets')).toEqual([]);
   });
 });

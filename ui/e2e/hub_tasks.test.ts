@@ -1,25 +1,14 @@
 // The tasks page in a real browser, against the stand-in bridge and against the real core.
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 
 import type { TaskItem } from '../src/bridge/types';
-import { launchBrowser } from './support/browser';
 import { healthyAnswers, pageText } from './support/hub';
-import { startPageServer, type PageServer } from './support/page_server';
 import { invokeCore, openRecordsHub, openRecordsHubOnCore, type RecordsHubOptions } from './support/records_hub';
-import { callsUntil, scriptStandIn, takeStandInCalls, type StandInCall } from './support/stand_in';
-import { startTestHost, type TestHost } from './support/test_host';
+import { usePageSession, useSuiteTestHost } from './support/session';
+import { callsNamed, callsUntil, scriptStandIn, takeStandInCalls } from './support/stand_in';
 
-let browser: Browser;
-let server: PageServer;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), server?.close()]);
-});
+const session = usePageSession();
 
 // Thursday 5 March 2026, 10:30 in Madrid (UTC+1).
 const NOW = new Date('2026-03-05T09:30:00Z');
@@ -35,7 +24,7 @@ async function withTasks(
   { language = 'english', ...options }: Partial<RecordsHubOptions> & { language?: string } = {},
 ): Promise<void> {
   const answers = healthyAnswers({ get_language: language, get_tasks: tasks });
-  const { context, page } = await openRecordsHub(browser, server, { answers }, { page: 'tasks', fixedTime: NOW, ...options });
+  const { context, page } = await openRecordsHub(session.browser, session.server, { answers }, { page: 'tasks', fixedTime: NOW, ...options });
   try {
     await page.waitForSelector('[data-open-tasks]');
     await expect.poll(async () => (await page.evaluate(() => window.__standIn.calls)).some((c) => c.name === 'get_tasks')).toBe(true);
@@ -47,7 +36,6 @@ async function withTasks(
   }
 }
 
-const named = (calls: StandInCall[], name: string) => calls.filter((call) => call.name === name);
 const openTexts = (page: Page) => page.locator('[data-open-tasks] [data-task-row] span[role="button"]').allTextContents();
 const row = (page: Page, id: number) => page.locator(`[data-task-row="${id}"]`);
 
@@ -91,7 +79,7 @@ describe('adding, ticking, editing and removing', () => {
       await page.fill('input[placeholder="Add a task…"]', '  Water the plants ');
       await page.press('input[placeholder="Add a task…"]', 'Enter');
       const calls = await callsUntil(page, 'get_tasks');
-      expect(named(calls, 'add_task').map((c) => c.args)).toEqual([{ text: 'Water the plants' }]);
+      expect(callsNamed(calls, 'add_task').map((c) => c.args)).toEqual([{ text: 'Water the plants' }]);
       expect(await page.inputValue('input[placeholder="Add a task…"]')).toBe('');
     });
   });
@@ -99,14 +87,14 @@ describe('adding, ticking, editing and removing', () => {
   it('ticks and unticks, and removes at once', async () => {
     await withTasks([task(1, 'Alpha'), task(2, 'Bravo', { done: true })], async (page) => {
       await row(page, 1).locator('[role="checkbox"]').click();
-      expect(named(await callsUntil(page, 'get_tasks'), 'set_task_done').map((c) => c.args)).toEqual([{ id: 1, done: true }]);
+      expect(callsNamed(await callsUntil(page, 'get_tasks'), 'set_task_done').map((c) => c.args)).toEqual([{ id: 1, done: true }]);
       await page.click('text=Show completed (1)');
       expect(await row(page, 2).locator('[role="checkbox"]').getAttribute('title')).toBe('Mark not done');
       await row(page, 2).locator('[role="checkbox"]').click();
-      expect(named(await callsUntil(page, 'get_tasks'), 'set_task_done').map((c) => c.args)).toEqual([{ id: 2, done: false }]);
+      expect(callsNamed(await callsUntil(page, 'get_tasks'), 'set_task_done').map((c) => c.args)).toEqual([{ id: 2, done: false }]);
       await row(page, 1).hover();
       await row(page, 1).locator('button[title="Remove"]').click();
-      expect(named(await callsUntil(page, 'get_tasks'), 'remove_task').map((c) => c.args)).toEqual([{ id: 1 }]);
+      expect(callsNamed(await callsUntil(page, 'get_tasks'), 'remove_task').map((c) => c.args)).toEqual([{ id: 1 }]);
     });
   });
 
@@ -122,10 +110,10 @@ describe('adding, ticking, editing and removing', () => {
       await edit('Alpha ', 'Tab');
       await edit('Changed but escaped', 'Escape');
       await page.waitForTimeout(100);
-      expect(named(await takeStandInCalls(page), 'edit_task')).toEqual([]);
+      expect(callsNamed(await takeStandInCalls(page), 'edit_task')).toEqual([]);
       expect(await row(page, 1).locator('span[title="Edit"]').textContent()).toBe('Alpha');
       await edit('  Alpha two ', 'Tab');
-      expect(named(await callsUntil(page, 'get_tasks'), 'edit_task').map((c) => c.args)).toEqual([{ id: 1, text: 'Alpha two' }]);
+      expect(callsNamed(await callsUntil(page, 'get_tasks'), 'edit_task').map((c) => c.args)).toEqual([{ id: 1, text: 'Alpha two' }]);
     });
   });
 });
@@ -148,7 +136,7 @@ describe('the due pop-over', () => {
       await popover.locator('text=Save').click();
       const calls = await callsUntil(page, 'get_tasks');
       // 12 March 07:45 in Madrid is 06:45 UTC.
-      expect(named(calls, 'set_task_due').map((c) => c.args)).toEqual([{ id: 1, dueTs: Date.UTC(2026, 2, 12, 6, 45) / 1000 }]);
+      expect(callsNamed(calls, 'set_task_due').map((c) => c.args)).toEqual([{ id: 1, dueTs: Date.UTC(2026, 2, 12, 6, 45) / 1000 }]);
       expect(await popover.count()).toBe(0);
     });
   });
@@ -166,10 +154,10 @@ describe('the due pop-over', () => {
       expect(await popover.locator('input[type="time"]').inputValue()).toBe('17:15');
       // A past time is accepted as it is; Enter saves like the button.
       await popover.locator('input[type="time"]').press('Enter');
-      expect(named(await callsUntil(page, 'get_tasks'), 'set_task_due').map((c) => c.args)).toEqual([{ id: 1, dueTs: due }]);
+      expect(callsNamed(await callsUntil(page, 'get_tasks'), 'set_task_due').map((c) => c.args)).toEqual([{ id: 1, dueTs: due }]);
       await control.click();
       await popover.locator('text=Clear').click();
-      expect(named(await callsUntil(page, 'get_tasks'), 'set_task_due').map((c) => c.args)).toEqual([{ id: 1, dueTs: null }]);
+      expect(callsNamed(await callsUntil(page, 'get_tasks'), 'set_task_due').map((c) => c.args)).toEqual([{ id: 1, dueTs: null }]);
     });
   });
 
@@ -186,8 +174,8 @@ describe('the due pop-over', () => {
       await page.mouse.click(700, 30);
       expect(await page.locator('[data-due-popover]').count()).toBe(0);
       const calls = await takeStandInCalls(page);
-      expect(named(calls, 'hub_escape')).toHaveLength(1);
-      expect(named(calls, 'set_task_due')).toEqual([]);
+      expect(callsNamed(calls, 'hub_escape')).toHaveLength(1);
+      expect(callsNamed(calls, 'set_task_due')).toEqual([]);
     });
   });
 });
@@ -228,9 +216,9 @@ describe('drag reorder', () => {
         await dragBy(page, id, rows);
         if (newIndex === null) {
           await page.waitForTimeout(100);
-          expect(named(await takeStandInCalls(page), 'reorder_task'), name).toEqual([]);
+          expect(callsNamed(await takeStandInCalls(page), 'reorder_task'), name).toEqual([]);
         } else {
-          expect(named(await callsUntil(page, 'reorder_task'), 'reorder_task').map((c) => c.args), name).toEqual([{ id, newIndex }]);
+          expect(callsNamed(await callsUntil(page, 'reorder_task'), 'reorder_task').map((c) => c.args), name).toEqual([{ id, newIndex }]);
         }
         await page.mouse.move(700, 30);
       }
@@ -248,7 +236,7 @@ describe('drag reorder', () => {
       expect(shifts).toEqual(['translateY(44px)', 'translateY(44px)', 'translateY(-88px)']);
       await scriptStandIn(page, { answers: healthyAnswers({ get_tasks: [tasks[0], tasks[3], tasks[1], tasks[2], tasks[4]] }) });
       await page.mouse.up();
-      expect(named(await callsUntil(page, 'get_tasks'), 'reorder_task').map((c) => c.args)).toEqual([{ id: 4, newIndex: 0 }]);
+      expect(callsNamed(await callsUntil(page, 'get_tasks'), 'reorder_task').map((c) => c.args)).toEqual([{ id: 4, newIndex: 0 }]);
       await expect.poll(() => openTexts(page)).toEqual(['D', 'B', 'C']);
     });
   });
@@ -274,18 +262,10 @@ describe('drag reorder', () => {
 });
 
 describe('against the real core', () => {
-  let host: TestHost;
-
-  beforeAll(async () => {
-    host = await startTestHost();
-  });
-
-  afterAll(async () => {
-    await host?.stop();
-  });
+  const core = useSuiteTestHost();
 
   it('adds tasks, and a drag over a done task lands where the open order says', async () => {
-    const { context, page } = await openRecordsHubOnCore(browser, server, host, { page: 'tasks' });
+    const { context, page } = await openRecordsHubOnCore(session.browser, session.server, core.host, { page: 'tasks' });
     try {
       const field = page.locator('input[placeholder="Añade una tarea…"]');
       for (const text of ['Uno', 'Dos', 'Tres', 'Cuatro']) {

@@ -61,6 +61,11 @@ export async function callsUntil(page: Page, name: string, count = 1): Promise<S
   return takeStandInCalls(page);
 }
 
+// The calls of one command, in the order they were made.
+export function callsNamed(calls: StandInCall[], name: string): StandInCall[] {
+  return calls.filter((call) => call.name === name);
+}
+
 export function emitFromStandIn(page: Page, event: string, payload?: unknown): Promise<number> {
   return page.evaluate(([name, value]) => window.__standIn.emit(name, value), [event, payload] as const);
 }

@@ -1,20 +1,8 @@
-import { useState, type CSSProperties, type ReactNode } from 'react';
+import type { CSSProperties, ReactNode } from 'react';
 
 import { Icon } from '../../design/icons';
-import { readTipCollapsed, rememberTipCollapsed } from '../components/local_memory';
 import { themeVars } from '../theme';
 import { COLLAPSE_TOOLTIP, EXPAND_TOOLTIP } from './page_texts';
-
-// A collapsed flag kept in the hub's collapse memory under `storageKey`; open unless collapsed before.
-export function useRememberedCollapse(storageKey: string): [boolean, () => void] {
-  const [collapsed, setCollapsed] = useState(() => readTipCollapsed(storageKey));
-  const toggle = () => {
-    const next = !collapsed;
-    setCollapsed(next);
-    rememberTipCollapsed(storageKey, next);
-  };
-  return [collapsed, toggle];
-}
 
 const BODY_EASING = 'cubic-bezier(0.25,0.46,0.45,0.94)';
 const CHEVRON_EASING = 'cubic-bezier(0.25,0.1,0.25,1)';

@@ -2,9 +2,10 @@ import { useState, type CSSProperties, type ReactNode } from 'react';
 
 import { Icon, type IconName } from '../../design/icons';
 import { tokenFonts } from '../../design/tokens';
+import { useRememberedCollapse } from '../components/collapsible_tip';
 import { themeVars } from '../theme';
 import { type CatalogueEntry, type CatalogueSection, sectionColor } from './catalogue';
-import { CollapseBody, CollapseHeader, headerTitleStyle, useRememberedCollapse } from './collapse';
+import { CollapseBody, CollapseHeader, headerTitleStyle } from './collapse';
 import type { CommandsPageTexts } from './page_texts';
 import { displayTrigger, highlight } from './search';
 

@@ -13,14 +13,20 @@ export interface CollapsibleTipProps {
   children?: ReactNode;
 }
 
-export function CollapsibleTip({ tone, title, storageKey, icon, children }: CollapsibleTipProps) {
+// A collapsed flag kept in the hub's collapse memory under `storageKey`; open unless collapsed before.
+export function useRememberedCollapse(storageKey: string): [boolean, () => void] {
   const [collapsed, setCollapsed] = useState(() => readTipCollapsed(storageKey));
-  const colors = TONES[tone];
   const toggle = () => {
     const next = !collapsed;
     setCollapsed(next);
     rememberTipCollapsed(storageKey, next);
   };
+  return [collapsed, toggle];
+}
+
+export function CollapsibleTip({ tone, title, storageKey, icon, children }: CollapsibleTipProps) {
+  const [collapsed, toggle] = useRememberedCollapse(storageKey);
+  const colors = TONES[tone];
   return (
     <div style={{ background: colors.soft, borderRadius: 12 }}>
       <button

@@ -47,6 +47,8 @@ export interface KeyedList<T> {
   // Sends a change, then closes the editor and loads the list again. A failed write is silent: the
   // reloaded list shows the store as it is.
   commit: (change: () => Promise<unknown>) => void;
+  // Commits the editor's card: the update of the record it holds, or an add.
+  commitEditor: (add: () => Promise<unknown>, update: (item: T) => Promise<unknown>) => void;
   // Sends a change and loads the list again, leaving the editor as it is unless it held `closing`.
   change: (change: () => Promise<unknown>, closing?: T) => void;
 }
@@ -117,6 +119,10 @@ export function useKeyedList<T>(load: () => Promise<T[]>, keyOf: (item: T) => st
     openEditor: (item: T) => setEditor((state) => openedFor(state, item, keyRef.current)),
     closeEditor: () => setEditor(CLOSED),
     commit,
+    commitEditor: (add, update) => {
+      const item = editor.mode === 'editing' ? editor.item : null;
+      commit(() => (item === null ? add() : update(item)));
+    },
     change,
   };
 }

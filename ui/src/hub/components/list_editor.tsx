@@ -1,14 +1,54 @@
 // The pieces the hub's keyed list pages (dictionary, snippets) are drawn from: the page column with
-// its header and add button, the search box, the editor card and its inputs, the message for an
-// empty list and the tip's closing link to the Commands page.
-import { useState, type CSSProperties, type ReactNode } from 'react';
+// its header and add button, the search box, the editor card and its inputs and the message for an
+// empty list.
+import { Fragment, useEffect, useRef, useState, type CSSProperties, type KeyboardEvent, type ReactNode } from 'react';
 
 import { Icon } from '../../design/icons';
-import { useTexts } from '../../texts/providers';
 import { themeVars } from '../theme';
 import { Card } from './card';
 import { HubButton } from './hub_button';
+import { editorCardKey, type KeyedList } from './keyed_list';
 import { PageHeader } from './page_header';
+
+export interface KeyedListPageProps<T> {
+  page: string;
+  title: string;
+  sub: string;
+  addLabel: string;
+  searchPlaceholder: string;
+  tip: ReactNode;
+  list: KeyedList<T>;
+  keyOf: (item: T) => string;
+  search: (items: T[], query: string) => T[];
+  // What an empty result says: that there are no records at all, or that none matches the search.
+  emptyMessage: (query: string, noRecords: boolean) => string;
+  // The add or edit card; `item` is null while adding.
+  editor: (item: T | null) => ReactNode;
+  // The records that match the search, at least one.
+  children: (shown: T[]) => ReactNode;
+}
+
+// A keyed list page: header with its add button, the command tip, the search, the open editor card and
+// the records that match the search.
+export function KeyedListPage<T>(props: KeyedListPageProps<T>) {
+  const { page, title, sub, addLabel, searchPlaceholder, tip, list, keyOf, search, emptyMessage, editor, children } = props;
+  const [query, setQuery] = useState('');
+  const state = list.editor;
+  const shown = list.items === null ? null : search(list.items, query);
+  return (
+    <ListPageColumn page={page}>
+      <ListPageHeader title={title} sub={sub} addLabel={addLabel} onAdd={list.toggleAdding} />
+      {tip}
+      <SearchBox placeholder={searchPlaceholder} value={query} onChange={setQuery} />
+      {state.mode !== 'closed' && (
+        <Fragment key={editorCardKey(state, keyOf)}>{editor(state.mode === 'editing' ? state.item : null)}</Fragment>
+      )}
+      {list.items !== null &&
+        shown !== null &&
+        (shown.length === 0 ? <EmptyListCard message={emptyMessage(query, list.items.length === 0)} /> : children(shown))}
+    </ListPageColumn>
+  );
+}
 
 export function ListPageColumn({ children, page }: { children: ReactNode; page: string }) {
   return (
@@ -87,6 +127,22 @@ export const editorInputStyle: CSSProperties = {
   outline: 'none',
 };
 
+// The editor card's first field, focused when the card opens.
+export function useFocusOnOpen<E extends HTMLElement>() {
+  const first = useRef<E>(null);
+  useEffect(() => first.current?.focus(), []);
+  return first;
+}
+
+// Enter in a one-line field saves; not while an input method is still composing.
+export function saveOnEnter(save: () => void) {
+  return (event: KeyboardEvent<HTMLElement>) => {
+    if (event.key !== 'Enter' || event.nativeEvent.isComposing) return;
+    event.preventDefault();
+    save();
+  };
+}
+
 export function EditorField({ label, hint, children }: { label: string; hint?: string; children: ReactNode }) {
   return (
     <label style={{ display: 'flex', flexDirection: 'column', gap: 6 }}>
@@ -99,24 +155,29 @@ export function EditorField({ label, hint, children }: { label: string; hint?: s
 
 export interface EditorCardProps {
   title: string;
+  // The wrapper's data attribute, by which the card is found.
+  marker?: Record<`data-${string}`, string>;
   saveLabel: string;
   cancelLabel: string;
   onSave: () => void;
   onCancel: () => void;
   // Under the fields, above the buttons.
   note?: string;
+  saveDisabled?: boolean;
   children: ReactNode;
 }
 
-export function EditorCard({ title, saveLabel, cancelLabel, onSave, onCancel, note, children }: EditorCardProps) {
+const LIST_EDITOR_MARKER = { 'data-list-editor': '' };
+
+export function EditorCard({ title, marker = LIST_EDITOR_MARKER, saveLabel, cancelLabel, onSave, onCancel, note, saveDisabled, children }: EditorCardProps) {
   return (
-    <div data-list-editor="">
+    <div {...marker}>
       <Card padding={18} style={{ background: themeVars.raised }}>
         <div style={{ fontSize: 15, fontWeight: 600, color: themeVars.textStrong, marginBottom: 14 }}>{title}</div>
         <div style={{ display: 'flex', flexDirection: 'column', gap: 14 }}>{children}</div>
         {note !== undefined && <div style={{ marginTop: 10, fontSize: 12, color: themeVars.textFaint }}>{note}</div>}
         <div style={{ display: 'flex', gap: 8, marginTop: 16 }}>
-          <HubButton variant="accent" onClick={onSave}>
+          <HubButton variant="accent" disabled={saveDisabled} onClick={onSave}>
             {saveLabel}
           </HubButton>
           <HubButton variant="ghost" onClick={onCancel}>
@@ -135,33 +196,6 @@ export function EmptyListCard({ message }: { message: string }) {
         {message}
       </div>
     </Card>
-  );
-}
-
-// The last line of a page's command tip.
-export function ViewAllCommandsLine({ onOpenCommands }: { onOpenCommands: () => void }) {
-  const texts = useTexts().tasks;
-  return (
-    <div style={{ fontSize: 13, color: themeVars.textMuted }}>
-      {texts.readFullDetailsPrefix}{' '}
-      <button
-        type="button"
-        onClick={onOpenCommands}
-        style={{
-          border: 'none',
-          background: 'transparent',
-          padding: 0,
-          font: 'inherit',
-          fontWeight: 600,
-          // The accent's readable text shade in either theme.
-          color: themeVars.ctaText,
-          textDecoration: 'underline',
-          cursor: 'pointer',
-        }}
-      >
-        {texts.viewAllCommands}
-      </button>
-    </div>
   );
 }
 

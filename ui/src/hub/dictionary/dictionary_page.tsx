@@ -1,5 +1,5 @@
 // The dictionary: the spellings speech recognition gets wrong, each with the forms it may hear instead.
-import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { useState, type KeyboardEvent } from 'react';
 
 import { addDictionaryEntry, getDictionary, removeDictionaryEntry, updateDictionaryEntry } from '../../bridge/commands';
 import type { DictionaryEntry } from '../../bridge/types';
@@ -7,19 +7,17 @@ import { Icon } from '../../design/icons';
 import { useTexts } from '../../texts/providers';
 import { Callout } from '../components/callout';
 import { Card } from '../components/card';
-import { CollapsibleTip } from '../components/collapsible_tip';
-import { editorCardKey, useKeyedList } from '../components/keyed_list';
+import { CommandTipFrame } from '../components/command_tip_frame';
+import { useKeyedList } from '../components/keyed_list';
 import {
   EditorCard,
   EditorField,
   editorInputStyle,
-  EmptyListCard,
-  ListPageColumn,
-  ListPageHeader,
+  KeyedListPage,
   revealStyle,
-  SearchBox,
+  saveOnEnter,
+  useFocusOnOpen,
   useRevealOnHover,
-  ViewAllCommandsLine,
 } from '../components/list_editor';
 import { QuotedText } from '../components/quoted_text';
 import { themeVars } from '../theme';
@@ -30,74 +28,68 @@ const SPELLING_COLUMN = 175;
 export function DictionaryPage({ onOpenCommands }: { onOpenCommands: () => void }) {
   const texts = useTexts().dictionary;
   const list = useKeyedList(getDictionary, dictionaryKey);
-  const [query, setQuery] = useState('');
-  const { editor } = list;
 
   const save = (correctText: string, mishearsText: string) => {
     const draft = dictionaryDraft(correctText, mishearsText);
     if (draft === null) return;
-    if (editor.mode === 'editing') {
-      const oldCorrect = editor.item.correct;
-      list.commit(() => updateDictionaryEntry(oldCorrect, draft.correct, draft.mishears));
-    } else {
-      list.commit(() => addDictionaryEntry(draft.correct, draft.mishears));
-    }
+    list.commitEditor(
+      () => addDictionaryEntry(draft.correct, draft.mishears),
+      (old) => updateDictionaryEntry(old.correct, draft.correct, draft.mishears),
+    );
   };
 
-  const shown = list.items === null ? null : searchDictionary(list.items, query);
-
   return (
-    <ListPageColumn page="dictionary">
-      <ListPageHeader title={texts.pageTitle} sub={texts.pageSub} addLabel={texts.addNewEntry} onAdd={list.toggleAdding} />
-      <DictionaryTip onOpenCommands={onOpenCommands} />
-      <SearchBox placeholder={texts.searchPlaceholder} value={query} onChange={setQuery} />
-      {editor.mode !== 'closed' && (
-        <DictionaryEditor
-          key={editorCardKey(editor, dictionaryKey)}
-          entry={editor.mode === 'editing' ? editor.item : null}
-          onSave={save}
-          onCancel={list.closeEditor}
-        />
-      )}
-      {list.items !== null && shown !== null && (
+    <KeyedListPage
+      page="dictionary"
+      title={texts.pageTitle}
+      sub={texts.pageSub}
+      addLabel={texts.addNewEntry}
+      searchPlaceholder={texts.searchPlaceholder}
+      tip={<DictionaryTip onOpenCommands={onOpenCommands} />}
+      list={list}
+      keyOf={dictionaryKey}
+      search={searchDictionary}
+      emptyMessage={(query, noRecords) => (noRecords ? texts.emptyNoWords : texts.noMatches(query))}
+      editor={(entry) => <DictionaryEditor entry={entry} onSave={save} onCancel={list.closeEditor} />}
+    >
+      {(shown) => (
         <DictionaryList
           entries={shown}
-          emptyMessage={list.items.length === 0 ? texts.emptyNoWords : texts.noMatches(query)}
           onEdit={list.openEditor}
           onRemove={(entry) => list.change(() => removeDictionaryEntry(entry.correct), entry)}
         />
       )}
-    </ListPageColumn>
+    </KeyedListPage>
   );
 }
 
+// Mishears are only taught by voice: the tip has no Voice/Typed switch.
 function DictionaryTip({ onOpenCommands }: { onOpenCommands: () => void }) {
-  const all = useTexts();
-  const texts = all.dictionary;
+  const texts = useTexts().dictionary;
   const bright = themeVars.successBright;
   return (
-    <CollapsibleTip tone="tip" title={all.tasks.voiceCommands} icon="mic" storageKey="dictionary-voice-tip">
-      <div style={{ display: 'flex', flexDirection: 'column', gap: 12, fontSize: 13, lineHeight: 1.5, color: themeVars.textBody }}>
-        <div>{all.tasks.voiceModeHint}</div>
-        <div>
-          <div style={{ fontWeight: 600, color: themeVars.textStrong }}>{texts.addAMishear}</div>
+    <CommandTipFrame storageKey="dictionary-voice-tip" onOpenCommands={onOpenCommands} voiceOnly>
+      {() => (
+        <>
           <div>
-            <QuotedText text={texts.trySayingDictionary} />
-          </div>
-        </div>
-        <Callout tone="success" title={texts.exampleTitle}>
-          <div style={{ fontSize: 13, lineHeight: 1.55, color: themeVars.textBody }}>
+            <div style={{ fontWeight: 600, color: themeVars.textStrong }}>{texts.addAMishear}</div>
             <div>
-              {texts.teachPrefix} <span style={{ color: bright }}>{texts.teachMishear}</span> {texts.teachMiddle}{' '}
-              <span style={{ color: bright }}>{texts.teachCorrect}</span>
+              <QuotedText text={texts.trySayingDictionary} />
             </div>
-            <div style={{ color: bright }}>{texts.youSayExample}</div>
-            <div style={{ color: bright }}>{texts.koviWritesExample}</div>
           </div>
-        </Callout>
-        <ViewAllCommandsLine onOpenCommands={onOpenCommands} />
-      </div>
-    </CollapsibleTip>
+          <Callout tone="success" title={texts.exampleTitle}>
+            <div style={{ fontSize: 13, lineHeight: 1.55, color: themeVars.textBody }}>
+              <div>
+                {texts.teachPrefix} <span style={{ color: bright }}>{texts.teachMishear}</span> {texts.teachMiddle}{' '}
+                <span style={{ color: bright }}>{texts.teachCorrect}</span>
+              </div>
+              <div style={{ color: bright }}>{texts.youSayExample}</div>
+              <div style={{ color: bright }}>{texts.koviWritesExample}</div>
+            </div>
+          </Callout>
+        </>
+      )}
+    </CommandTipFrame>
   );
 }
 
@@ -112,14 +104,8 @@ function DictionaryEditor({ entry, onSave, onCancel }: DictionaryEditorProps) {
   const texts = useTexts().dictionary;
   const [correct, setCorrect] = useState(entry?.correct ?? '');
   const [mishears, setMishears] = useState(entry === null ? '' : joinMishears(entry.mishears));
-  const first = useRef<HTMLInputElement>(null);
-  useEffect(() => first.current?.focus(), []);
-
-  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key !== 'Enter' || event.nativeEvent.isComposing) return;
-    event.preventDefault();
-    onSave(correct, mishears);
-  };
+  const first = useFocusOnOpen<HTMLInputElement>();
+  const onKeyDown = saveOnEnter(() => onSave(correct, mishears));
 
   return (
     <EditorCard
@@ -155,15 +141,14 @@ function DictionaryEditor({ entry, onSave, onCancel }: DictionaryEditorProps) {
 }
 
 interface DictionaryListProps {
+  // At least one.
   entries: DictionaryEntry[];
-  emptyMessage: string;
   onEdit: (entry: DictionaryEntry) => void;
   onRemove: (entry: DictionaryEntry) => void;
 }
 
-function DictionaryList({ entries, emptyMessage, onEdit, onRemove }: DictionaryListProps) {
+function DictionaryList({ entries, onEdit, onRemove }: DictionaryListProps) {
   const texts = useTexts().dictionary;
-  if (entries.length === 0) return <EmptyListCard message={emptyMessage} />;
   const heading = {
     fontSize: 11,
     fontWeight: 700,

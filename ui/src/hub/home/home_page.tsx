@@ -85,7 +85,8 @@ export function HomePage({ displayName, onOpenTasks, requestedTag }: HomePagePro
     setLoadingMore(true);
     void readHistory(next).then(() => {
       if (!historyReads.isLive()) return;
-      setLimit(next);
+      // A whole-history load that answered first stays: the list never shrinks back to a page.
+      setLimit((current) => Math.max(current, next));
       setLoadingMore(false);
     });
   };

@@ -6,10 +6,9 @@ import { tokenFonts } from '../../design/tokens';
 import { localizeForPlatform } from '../../texts/key_names';
 import { useLanguage, usePlatform, useTexts } from '../../texts/providers';
 import { Card } from '../components/card';
-import { CollapsibleTip } from '../components/collapsible_tip';
-import { CommandModeControl, useCommandMode } from '../components/command_mode';
-import { ViewAllCommandsLine } from '../components/list_editor';
-import { readTipCollapsed, rememberTipCollapsed, type CommandMode } from '../components/local_memory';
+import { useRememberedCollapse } from '../components/collapsible_tip';
+import { CommandTipFrame } from '../components/command_tip_frame';
+import type { CommandMode } from '../components/local_memory';
 import { QuotedText } from '../components/quoted_text';
 import { themeVars } from '../theme';
 import { CHANNEL_COLORS } from './contact_rules';
@@ -18,53 +17,34 @@ import { MAIL_COMMAND_CARDS, mailCardStorageKey, type MailCommandCard } from './
 const EMAIL_TILE_BACKGROUND = 'rgba(61,157,242,0.16)';
 
 export function MailCommandTip({ onOpenCommands }: { onOpenCommands: () => void }) {
-  const all = useTexts();
   const language = useLanguage();
   const platform = usePlatform();
-  const [mode, setMode] = useCommandMode();
   const cards = useMemo(() => localizeForPlatform(MAIL_COMMAND_CARDS[language], platform), [language, platform]);
-  const shown = mode === 'voice' ? cards : cards.filter((card) => card.typedTry !== undefined);
+  // Typed, only the commands that can be typed are shown.
+  const shownIn = (mode: CommandMode) => (mode === 'voice' ? cards : cards.filter((card) => card.typedTry !== undefined));
 
   return (
-    <CollapsibleTip tone="tip" title={all.tasks.voiceCommands} icon="mic" storageKey="mail-voice-tip">
-      <div style={{ display: 'flex', flexDirection: 'column', gap: 12, fontSize: 13, lineHeight: 1.5, color: themeVars.textBody }}>
-        <div>
-          <CommandModeControl mode={mode} onChange={setMode} />
-        </div>
-        {mode === 'voice' ? (
-          <div>{all.tasks.voiceModeHint}</div>
-        ) : (
-          <div>
-            <div>{all.tasks.typedModeHint}</div>
-            <div style={{ color: themeVars.textMuted }}>{all.tasks.typedModeNote}</div>
-          </div>
-        )}
+    <CommandTipFrame storageKey="mail-voice-tip" onOpenCommands={onOpenCommands}>
+      {(mode) => (
         <div style={{ display: 'grid', gridTemplateColumns: 'repeat(auto-fit, minmax(260px, 1fr))', gap: 10 }}>
-          {shown.map((card) => (
+          {shownIn(mode).map((card) => (
             // Keyed by the command, so each card reads its own remembered state when the language changes.
             <MailCommandCardView key={mailCardStorageKey(card)} card={card} mode={mode} />
           ))}
         </div>
-        <ViewAllCommandsLine onOpenCommands={onOpenCommands} />
-      </div>
-    </CollapsibleTip>
+      )}
+    </CommandTipFrame>
   );
 }
 
 function MailCommandCardView({ card, mode }: { card: MailCommandCard; mode: CommandMode }) {
   const texts = useTexts().mail;
-  const storageKey = mailCardStorageKey(card);
-  const [collapsed, setCollapsed] = useState(() => readTipCollapsed(storageKey));
+  const [collapsed, toggle] = useRememberedCollapse(mailCardStorageKey(card));
   const [infoShown, setInfoShown] = useState(false);
   const expanded = !collapsed;
   const whatsapp = card.channel === 'whatsapp';
   const typed = mode === 'typed';
 
-  const toggle = () => {
-    const next = !collapsed;
-    setCollapsed(next);
-    rememberTipCollapsed(storageKey, next);
-  };
   // The info button lives inside the card's own button: its click and keys stay with it.
   const toggleInfo = (event: MouseEvent) => {
     event.stopPropagation();

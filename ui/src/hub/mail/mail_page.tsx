@@ -39,12 +39,10 @@ export function MailPage({ settings, onChange, onOpenCommands }: MailPageProps) 
   const save = (nameText: string, emailText: string, phoneText: string) => {
     const contact = contactToSave(nameText, emailText, phoneText);
     if (contact === null) return;
-    if (editor.mode === 'editing') {
-      const oldName = editor.item.name;
-      list.commit(() => updateContact(oldName, contact.name, contact.email, contact.phone));
-    } else {
-      list.commit(() => addContact(contact.name, contact.email, contact.phone));
-    }
+    list.commitEditor(
+      () => addContact(contact.name, contact.email, contact.phone),
+      (old) => updateContact(old.name, contact.name, contact.email, contact.phone),
+    );
   };
 
   const shown = list.items === null ? null : filterContacts(list.items, search);

@@ -18,11 +18,9 @@ import { formatDueText } from '../../shared/due_text';
 import { formatDuration } from '../../shared/format_duration';
 import { useLanguage, useTexts } from '../../texts/providers';
 import { Card } from '../components/card';
-import { CollapsibleTip } from '../components/collapsible_tip';
-import { CommandModeControl, useCommandMode } from '../components/command_mode';
+import { CommandTipFrame } from '../components/command_tip_frame';
 import { ConfirmButton } from '../components/confirm_button';
 import { HubButton } from '../components/hub_button';
-import { ViewAllCommandsLine } from '../components/list_editor';
 import { PageHeader } from '../components/page_header';
 import { QuotedText } from '../components/quoted_text';
 import { themeVars } from '../theme';
@@ -142,23 +140,10 @@ export function RecordingsPage({ recordingRetention, recordingTranscriptionEnabl
 }
 
 function RecordingsTip({ onOpenCommands }: { onOpenCommands: () => void }) {
-  const all = useTexts();
-  const texts = all.recordings;
-  const [mode, setMode] = useCommandMode();
+  const texts = useTexts().recordings;
   return (
-    <CollapsibleTip tone="tip" title={all.tasks.voiceCommands} icon="mic" storageKey="recordings-voice-tip">
-      <div style={{ display: 'flex', flexDirection: 'column', gap: 12, fontSize: 13, lineHeight: 1.5, color: themeVars.textBody }}>
-        <div>
-          <CommandModeControl mode={mode} onChange={setMode} />
-        </div>
-        {mode === 'voice' ? (
-          <div>{all.tasks.voiceModeHint}</div>
-        ) : (
-          <div>
-            <div>{all.tasks.typedModeHint}</div>
-            <div style={{ color: themeVars.textMuted }}>{all.tasks.typedModeNote}</div>
-          </div>
-        )}
+    <CommandTipFrame storageKey="recordings-voice-tip" onOpenCommands={onOpenCommands}>
+      {(mode) => (
         <div>
           <div style={{ fontWeight: 600, color: themeVars.textStrong }}>{texts.startOrStopRecording}</div>
           <div>
@@ -166,9 +151,8 @@ function RecordingsTip({ onOpenCommands }: { onOpenCommands: () => void }) {
           </div>
           <div style={{ marginTop: 4, color: themeVars.textMuted }}>{texts.recordingConfirmNote}</div>
         </div>
-        <ViewAllCommandsLine onOpenCommands={onOpenCommands} />
-      </div>
-    </CollapsibleTip>
+      )}
+    </CommandTipFrame>
   );
 }
 

@@ -1,5 +1,5 @@
 // The snippets: trigger phrases that Kovi replaces by a longer text, in dictation or typed.
-import { useEffect, useRef, useState, type KeyboardEvent, type SyntheticEvent } from 'react';
+import { useState, type KeyboardEvent, type SyntheticEvent } from 'react';
 
 import { addSnippet, getSnippets, removeSnippet, updateSnippet } from '../../bridge/commands';
 import type { SnippetEntry } from '../../bridge/types';
@@ -7,21 +7,18 @@ import { tokenFonts } from '../../design/tokens';
 import { Icon } from '../../design/icons';
 import { useTexts } from '../../texts/providers';
 import { Callout } from '../components/callout';
-import { CollapsibleTip } from '../components/collapsible_tip';
-import { CommandModeControl, useCommandMode } from '../components/command_mode';
+import { CommandTipFrame } from '../components/command_tip_frame';
 import { ConfirmButton } from '../components/confirm_button';
-import { editorCardKey, useKeyedList } from '../components/keyed_list';
+import { useKeyedList } from '../components/keyed_list';
 import {
   EditorCard,
   EditorField,
   editorInputStyle,
-  EmptyListCard,
-  ListPageColumn,
-  ListPageHeader,
+  KeyedListPage,
   revealStyle,
-  SearchBox,
+  saveOnEnter,
+  useFocusOnOpen,
   useRevealOnHover,
-  ViewAllCommandsLine,
 } from '../components/list_editor';
 import { QuotedText } from '../components/quoted_text';
 import { themeVars } from '../theme';
@@ -33,122 +30,91 @@ export const EXPANSION_LINES = 5;
 export function SnippetsPage({ onOpenCommands }: { onOpenCommands: () => void }) {
   const texts = useTexts().snippets;
   const list = useKeyedList(getSnippets, snippetKey);
-  const [query, setQuery] = useState('');
-  const { editor } = list;
 
   const save = (triggerText: string, expansionText: string) => {
     const draft = snippetDraft(triggerText, expansionText);
     if (draft === null) return;
-    if (editor.mode === 'editing') {
-      const oldTrigger = editor.item.trigger;
-      list.commit(() => updateSnippet(oldTrigger, draft.trigger, draft.expansion));
-    } else {
-      list.commit(() => addSnippet(draft.trigger, draft.expansion));
-    }
+    list.commitEditor(
+      () => addSnippet(draft.trigger, draft.expansion),
+      (old) => updateSnippet(old.trigger, draft.trigger, draft.expansion),
+    );
   };
 
-  const shown = list.items === null ? null : searchSnippets(list.items, query);
-
   return (
-    <ListPageColumn page="snippets">
-      <ListPageHeader title={texts.pageTitle} sub={texts.pageSub} addLabel={texts.addSnippet} onAdd={list.toggleAdding} />
-      <SnippetsTip onOpenCommands={onOpenCommands} />
-      <SearchBox placeholder={texts.searchPlaceholder} value={query} onChange={setQuery} />
-      {editor.mode !== 'closed' && (
-        <SnippetEditor
-          key={editorCardKey(editor, snippetKey)}
-          snippet={editor.mode === 'editing' ? editor.item : null}
-          onSave={save}
-          onCancel={list.closeEditor}
-        />
+    <KeyedListPage
+      page="snippets"
+      title={texts.pageTitle}
+      sub={texts.pageSub}
+      addLabel={texts.addSnippet}
+      searchPlaceholder={texts.searchPlaceholder}
+      tip={<SnippetsTip onOpenCommands={onOpenCommands} />}
+      list={list}
+      keyOf={snippetKey}
+      search={searchSnippets}
+      emptyMessage={(query, noRecords) => (noRecords ? texts.emptyNoSnippets : texts.noMatches(query))}
+      editor={(snippet) => <SnippetEditor snippet={snippet} onSave={save} onCancel={list.closeEditor} />}
+    >
+      {(shown) => (
+        <div data-snippet-cards="" style={{ columnWidth: 260, columnGap: 16 }}>
+          {shown.map((snippet) => (
+            <SnippetCard
+              key={snippet.trigger}
+              snippet={snippet}
+              onEdit={() => list.openEditor(snippet)}
+              onRemove={() => list.change(() => removeSnippet(snippet.trigger), snippet)}
+            />
+          ))}
+        </div>
       )}
-      {list.items !== null &&
-        shown !== null &&
-        (shown.length === 0 ? (
-          <EmptyListCard message={list.items.length === 0 ? texts.emptyNoSnippets : texts.noMatches(query)} />
-        ) : (
-          <div data-snippet-cards="" style={{ columnWidth: 260, columnGap: 16 }}>
-            {shown.map((snippet) => (
-              <SnippetCard
-                key={snippet.trigger}
-                snippet={snippet}
-                onEdit={() => list.openEditor(snippet)}
-                onRemove={() => list.change(() => removeSnippet(snippet.trigger), snippet)}
-              />
-            ))}
-          </div>
-        ))}
-    </ListPageColumn>
+    </KeyedListPage>
   );
 }
 
 function SnippetsTip({ onOpenCommands }: { onOpenCommands: () => void }) {
-  const all = useTexts();
-  const texts = all.snippets;
-  const [mode, setMode] = useCommandMode();
+  const texts = useTexts().snippets;
   const bright = themeVars.successBright;
   const strong = { fontWeight: 600, color: themeVars.textStrong } as const;
   return (
-    <CollapsibleTip tone="tip" title={all.tasks.voiceCommands} icon="mic" storageKey="snippets-voice-tip">
-      <div style={{ display: 'flex', flexDirection: 'column', gap: 12, fontSize: 13, lineHeight: 1.5, color: themeVars.textBody }}>
-        <div>
-          <CommandModeControl mode={mode} onChange={setMode} />
-        </div>
-        {mode === 'voice' ? (
-          <>
-            <div>{all.tasks.voiceModeHint}</div>
+    <CommandTipFrame storageKey="snippets-voice-tip" onOpenCommands={onOpenCommands}>
+      {(mode) => (
+        <>
+          <div>
+            <div style={strong}>{mode === 'voice' ? texts.saveASnippet : texts.useASavedSnippet}</div>
             <div>
-              <div style={strong}>{texts.saveASnippet}</div>
-              <div>
-                <QuotedText text={texts.trySayingSnippet} />
-              </div>
-            </div>
-          </>
-        ) : (
-          <>
-            <div>
-              <div>{all.tasks.typedModeHint}</div>
-              <div style={{ color: themeVars.textMuted }}>{all.tasks.typedModeNote}</div>
-            </div>
-            <div>
-              <div style={strong}>{texts.useASavedSnippet}</div>
-              <div>
-                <QuotedText text={texts.tryTypingSnippet} />
-              </div>
-            </div>
-          </>
-        )}
-        <Callout tone="success" title={texts.exampleTitle}>
-          <div style={{ fontSize: 13, lineHeight: 1.55, color: themeVars.textBody }}>
-            <div>
-              <span style={strong}>{texts.triggerPhraseLabel}</span> <QuotedText text={texts.exampleTrigger} color={bright} />
-            </div>
-            <div>
-              <span style={strong}>{texts.expansionTitle}</span> <QuotedText text={texts.exampleExpansion} color={bright} />
-            </div>
-            <div>
-              <QuotedText text={texts.youSayExample} color={bright} />
-            </div>
-            <div>
-              <QuotedText text={texts.koviWritesExample} color={bright} />
+              <QuotedText text={mode === 'voice' ? texts.trySayingSnippet : texts.tryTypingSnippet} />
             </div>
           </div>
-        </Callout>
-        <Callout tone="caution" title={texts.tipTitle}>
-          <div style={{ fontSize: 13, lineHeight: 1.55, color: themeVars.textBody }}>
-            {texts.tipPrefix}{' '}
-            <b>
-              <QuotedText text={texts.tipBoldGood} />
-            </b>{' '}
-            {texts.tipMiddle}{' '}
-            <b>
-              <QuotedText text={texts.tipBoldBad} />
-            </b>
-          </div>
-        </Callout>
-        <ViewAllCommandsLine onOpenCommands={onOpenCommands} />
-      </div>
-    </CollapsibleTip>
+          <Callout tone="success" title={texts.exampleTitle}>
+            <div style={{ fontSize: 13, lineHeight: 1.55, color: themeVars.textBody }}>
+              <div>
+                <span style={strong}>{texts.triggerPhraseLabel}</span> <QuotedText text={texts.exampleTrigger} color={bright} />
+              </div>
+              <div>
+                <span style={strong}>{texts.expansionTitle}</span> <QuotedText text={texts.exampleExpansion} color={bright} />
+              </div>
+              <div>
+                <QuotedText text={texts.youSayExample} color={bright} />
+              </div>
+              <div>
+                <QuotedText text={texts.koviWritesExample} color={bright} />
+              </div>
+            </div>
+          </Callout>
+          <Callout tone="caution" title={texts.tipTitle}>
+            <div style={{ fontSize: 13, lineHeight: 1.55, color: themeVars.textBody }}>
+              {texts.tipPrefix}{' '}
+              <b>
+                <QuotedText text={texts.tipBoldGood} />
+              </b>{' '}
+              {texts.tipMiddle}{' '}
+              <b>
+                <QuotedText text={texts.tipBoldBad} />
+              </b>
+            </div>
+          </Callout>
+        </>
+      )}
+    </CommandTipFrame>
   );
 }
 
@@ -163,14 +129,8 @@ function SnippetEditor({ snippet, onSave, onCancel }: SnippetEditorProps) {
   const texts = useTexts().snippets;
   const [trigger, setTrigger] = useState(snippet?.trigger ?? '');
   const [expansion, setExpansion] = useState(snippet?.expansion ?? '');
-  const first = useRef<HTMLInputElement>(null);
-  useEffect(() => first.current?.focus(), []);
-
-  const onTriggerKey = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key !== 'Enter' || event.nativeEvent.isComposing) return;
-    event.preventDefault();
-    onSave(trigger, expansion);
-  };
+  const first = useFocusOnOpen<HTMLInputElement>();
+  const onTriggerKey = saveOnEnter(() => onSave(trigger, expansion));
   // Enter alone is a new line of the expansion; with Ctrl (or Command) it saves.
   const onExpansionKey = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     if (event.key !== 'Enter' || event.nativeEvent.isComposing || !(event.ctrlKey || event.metaKey)) return;

@@ -1,8 +1,6 @@
 import type { ReactNode } from 'react';
 
-import { useTexts } from '../../texts/providers';
-import { CollapsibleTip } from '../components/collapsible_tip';
-import { CommandModeControl, useCommandMode } from '../components/command_mode';
+import { CommandTipFrame } from '../components/command_tip_frame';
 import { QuotedText } from '../components/quoted_text';
 import { themeVars } from '../theme';
 
@@ -23,13 +21,10 @@ export interface CommandTipProps {
   afterCreate?: ReactNode;
 }
 
-// The collapsible "Commands" tip of the tasks, reminders and notes pages: the Voice/Typed switch, its
-// hint, one example that creates a record and one that opens the list, and a link to every command.
+// The collapsible "Commands" tip of the tasks, reminders and notes pages: one example that creates a
+// record and one that opens the list.
 export function CommandTip({ storageKey, create, open, onOpenCommands, beforeCreate, afterCreate }: CommandTipProps) {
-  const texts = useTexts().tasks;
-  const [mode, setMode] = useCommandMode();
-  const typed = mode === 'typed';
-  const example = ({ heading, saying, typing }: CommandTipExample) => (
+  const example = ({ heading, saying, typing }: CommandTipExample, typed: boolean) => (
     <div>
       <div style={{ fontWeight: 600, color: themeVars.textStrong, marginBottom: 3 }}>{heading}</div>
       <div>
@@ -38,43 +33,15 @@ export function CommandTip({ storageKey, create, open, onOpenCommands, beforeCre
     </div>
   );
   return (
-    <CollapsibleTip tone="tip" title={texts.voiceCommands} storageKey={storageKey} icon="mic">
-      <div style={{ display: 'flex', flexDirection: 'column', gap: 12, fontSize: 13, lineHeight: 1.5, color: themeVars.textBody }}>
-        <div>
-          <CommandModeControl mode={mode} onChange={setMode} />
-        </div>
-        {typed ? (
-          <div>
-            <div>{texts.typedModeHint}</div>
-            <div style={{ color: themeVars.textMuted, marginTop: 4 }}>{texts.typedModeNote}</div>
-          </div>
-        ) : (
-          <div>{texts.voiceModeHint}</div>
-        )}
-        {beforeCreate}
-        {example(create)}
-        {afterCreate}
-        {example(open)}
-        <div style={{ color: themeVars.textMuted }}>
-          {texts.readFullDetailsPrefix}{' '}
-          <button
-            type="button"
-            onClick={onOpenCommands}
-            style={{
-              border: 'none',
-              background: 'none',
-              padding: 0,
-              font: 'inherit',
-              color: themeVars.ctaText,
-              fontWeight: 600,
-              textDecoration: 'underline',
-              cursor: 'pointer',
-            }}
-          >
-            {texts.viewAllCommands}
-          </button>
-        </div>
-      </div>
-    </CollapsibleTip>
+    <CommandTipFrame storageKey={storageKey} onOpenCommands={onOpenCommands} spacedTypedNote>
+      {(mode) => (
+        <>
+          {beforeCreate}
+          {example(create, mode === 'typed')}
+          {afterCreate}
+          {example(open, mode === 'typed')}
+        </>
+      )}
+    </CommandTipFrame>
   );
 }

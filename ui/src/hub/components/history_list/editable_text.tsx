@@ -4,6 +4,7 @@ import { useTexts } from '../../../texts/providers';
 import { themeVars } from '../../theme';
 import { textToCommit } from './commits';
 import { linkStyle } from './controls';
+import { useInlineDraft } from './inline_draft';
 
 export interface EditableTextProps {
   text: string;
@@ -17,9 +18,10 @@ export interface EditableTextProps {
 // (Command+Enter) or leaving the area commits; Escape puts the text back and closes.
 export function EditableText({ text, lines, onCommit }: EditableTextProps) {
   const texts = useTexts().home;
-  const [draft, setDraft] = useState<string | null>(null);
-  const settled = useRef(false);
-  const field = useRef<HTMLTextAreaElement | null>(null);
+  const { draft, setDraft, field, open, close } = useInlineDraft<HTMLTextAreaElement>((typed) => {
+    const next = textToCommit(text, typed);
+    if (next !== undefined) onCommit(next);
+  });
   // The expansion belongs to the text it was opened for: an edited text starts clamped again.
   const [expandedFor, setExpandedFor] = useState<string | null>(null);
   const expanded = expandedFor === text;
@@ -34,17 +36,6 @@ export function EditableText({ text, lines, onCommit }: EditableTextProps) {
     setOverflows(node.scrollHeight > node.clientHeight + 1);
   }, [text, editing, expanded]);
 
-  const close = (commit: boolean) => {
-    if (settled.current || draft === null) return;
-    settled.current = true;
-    // A field removed while focused sends no blur, and the row would go on showing its actions.
-    if (field.current === document.activeElement) field.current?.blur();
-    const typed = draft;
-    setDraft(null);
-    if (!commit) return;
-    const next = textToCommit(text, typed);
-    if (next !== undefined) onCommit(next);
-  };
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
       event.preventDefault();
@@ -88,10 +79,7 @@ export function EditableText({ text, lines, onCommit }: EditableTextProps) {
         ref={shown}
         data-entry-text=""
         title={texts.editTextHint}
-        onClick={() => {
-          settled.current = false;
-          setDraft(text);
-        }}
+        onClick={() => open(text)}
         style={{
           fontSize: 13.5,
           lineHeight: 1.5,

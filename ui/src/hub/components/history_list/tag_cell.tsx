@@ -1,8 +1,9 @@
-import { useRef, useState, type KeyboardEvent } from 'react';
+import type { KeyboardEvent } from 'react';
 
 import { useTexts } from '../../../texts/providers';
 import { themeVars } from '../../theme';
 import { tagToCommit } from './commits';
+import { useInlineDraft } from './inline_draft';
 
 export interface TagCellProps {
   tag: string | null;
@@ -21,26 +22,11 @@ const CHIP_WIDTH = 68;
 // or leaving the field commits; Escape puts the old tag back and closes.
 export function TagCell({ tag, rowActive, onCommit, suggestions, suggestionsId }: TagCellProps) {
   const texts = useTexts().home;
-  const [draft, setDraft] = useState<string | null>(null);
-  // Set once the editor has been settled by a key, so the blur of closing does not commit again.
-  const settled = useRef(false);
-  const field = useRef<HTMLInputElement | null>(null);
-
-  const open = () => {
-    settled.current = false;
-    setDraft(tag ?? '');
-  };
-  const close = (commit: boolean) => {
-    if (settled.current || draft === null) return;
-    settled.current = true;
-    // A field removed while focused sends no blur, and the row would go on showing its actions.
-    if (field.current === document.activeElement) field.current?.blur();
-    const typed = draft;
-    setDraft(null);
-    if (!commit) return;
+  const { draft, setDraft, field, open: openWith, close } = useInlineDraft<HTMLInputElement>((typed) => {
     const next = tagToCommit(tag, typed);
     if (next !== undefined) onCommit(next);
-  };
+  });
+  const open = () => openWith(tag ?? '');
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === 'Enter') {
       event.preventDefault();
