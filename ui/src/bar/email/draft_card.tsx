@@ -1,10 +1,15 @@
 // What the e-mail and WhatsApp cards share: the contacts, the focus of the body field, the send that
-// hides the card until its answer, and the copy mark.
-import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+// hides the card until its answer, the small lines under the fields, and the footer with discard, copy
+// and send.
+import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
 
-import { getContacts } from '../../bridge/commands';
+import { copyToClipboard, getContacts } from '../../bridge/commands';
 import type { ContactEntry } from '../../bridge/types';
+import { Icon } from '../../design/icons';
+import { useTexts } from '../../texts/providers';
 import { useCardShell } from '../card_context';
+import { ActionButton, CardFooter, FONT, TextButton } from '../pieces';
+import { useCopiedMark } from '../summary/summary_card';
 
 // Loaded once per payload (each payload mounts the card anew).
 export function useContacts(): ContactEntry[] {
@@ -78,4 +83,49 @@ export function useDraftSend(close: () => void, setSending: (sending: boolean) =
     });
   };
   return { failed, start };
+}
+
+// A one-line note under the fields: a matched contact, or a failed send.
+export function DraftNote({ colour, children }: { colour: string; children: ReactNode }) {
+  return <div style={{ fontSize: FONT.action, color: colour, flexShrink: 0, lineHeight: '20px' }}>{children}</div>;
+}
+
+interface DraftFooterProps {
+  // What the copy button puts on the clipboard.
+  body: string;
+  sendLabel: string;
+  canSend: boolean;
+  onSend: () => void;
+  onDiscard: () => void;
+}
+
+// Discard on the left; copy (with its check for a moment) and send on the right. Nothing but send
+// works while a dictation runs, and send only when the card allows it.
+export function DraftFooter({ body, sendLabel, canSend, onSend, onDiscard }: DraftFooterProps) {
+  const words = useTexts().overlay;
+  const { accent, dictating } = useCardShell();
+  const [copied, markCopied] = useCopiedMark<true>();
+  return (
+    <CardFooter>
+      <TextButton disabled={dictating} onClick={onDiscard}>
+        {words.discard}
+      </TextButton>
+      <div style={{ display: 'flex', gap: 8 }}>
+        <TextButton
+          disabled={dictating}
+          colour={copied ? accent.bright : undefined}
+          onClick={() => {
+            void copyToClipboard(body);
+            markCopied(true);
+          }}
+        >
+          <Icon name={copied ? 'check' : 'copy'} size={FONT.action} />
+          {copied ? words.copied : words.copy}
+        </TextButton>
+        <ActionButton accent={accent} icon="check" disabled={!canSend} onClick={onSend}>
+          {sendLabel}
+        </ActionButton>
+      </div>
+    </CardFooter>
+  );
 }

@@ -2,16 +2,14 @@
 // through the user's mail app.
 import { useRef, useState } from 'react';
 
-import { confirmPendingEmail, copyToClipboard, discardPendingEmail } from '../../bridge/commands';
+import { confirmPendingEmail, discardPendingEmail } from '../../bridge/commands';
 import type { FlowbarEmailConfirm } from '../../bridge/types';
-import { Icon } from '../../design/icons';
 import { tokenColors } from '../../design/tokens';
 import { useTexts } from '../../texts/providers';
 import { useCardShell, useEscapeAction, useReportHeight, type CardProps } from '../card_context';
-import { ActionButton, CardColumn, CardFooter, CardHeader, FONT, TextButton, areaStyle, fieldStyle } from '../pieces';
-import { useCopiedMark } from '../summary/summary_card';
+import { CardColumn, CardHeader, FONT, areaStyle, fieldStyle } from '../pieces';
 import { emailRecipients } from './contact_matching';
-import { useBodyFocus, useContacts, useDraftSend } from './draft_card';
+import { DraftFooter, DraftNote, useBodyFocus, useContacts, useDraftSend } from './draft_card';
 import { emailHeight } from './email_height';
 
 export interface DraftCardProps<P> extends CardProps<P> {
@@ -25,7 +23,6 @@ export function EmailCard({ payload, opening, visible, close, setSending }: Draf
   const [recipients, setRecipients] = useState(payload.to_email);
   const [subject, setSubject] = useState(payload.subject);
   const [body, setBody] = useState(payload.body);
-  const [copied, markCopied] = useCopiedMark<true>();
   const bodyField = useRef<HTMLTextAreaElement>(null);
   const send = useDraftSend(close, setSending);
   const resolved = emailRecipients(recipients, contacts);
@@ -53,9 +50,9 @@ export function EmailCard({ payload, opening, visible, close, setSending }: Draf
         style={{ ...fieldStyle(FONT.action), flexShrink: 0 }}
       />
       {resolved.matched.map((contact, index) => (
-        <div key={index} style={{ fontSize: FONT.action, color: tokenColors.pillTextMuted, flexShrink: 0, lineHeight: '20px' }}>
+        <DraftNote key={index} colour={tokenColors.pillTextMuted}>
           {words.resolvedContact(contact.name, contact.email ?? '')}
-        </div>
+        </DraftNote>
       ))}
       <input
         value={subject}
@@ -64,36 +61,15 @@ export function EmailCard({ payload, opening, visible, close, setSending }: Draf
       />
       <textarea ref={bodyField} value={body} onChange={(event) => setBody(event.target.value)} style={areaStyle(FONT.body)} />
       {send.failed && (
-        <div style={{ fontSize: FONT.action, color: tokenColors.error, flexShrink: 0, lineHeight: '20px' }}>
-          {windows ? words.emailOpenFailed : words.emailSendFailed}
-        </div>
+        <DraftNote colour={tokenColors.error}>{windows ? words.emailOpenFailed : words.emailSendFailed}</DraftNote>
       )}
-      <CardFooter>
-        <TextButton disabled={dictating} onClick={discard}>
-          {words.discard}
-        </TextButton>
-        <div style={{ display: 'flex', gap: 8 }}>
-          <TextButton
-            disabled={dictating}
-            colour={copied ? accent.bright : undefined}
-            onClick={() => {
-              void copyToClipboard(body);
-              markCopied(true);
-            }}
-          >
-            <Icon name={copied ? 'check' : 'copy'} size={FONT.action} />
-            {copied ? words.copied : words.copy}
-          </TextButton>
-          <ActionButton
-            accent={accent}
-            icon="check"
-            disabled={!canSend}
-            onClick={() => send.start(() => confirmPendingEmail(resolved.sent, subject, body))}
-          >
-            {windows ? words.openInMailApp : words.send}
-          </ActionButton>
-        </div>
-      </CardFooter>
+      <DraftFooter
+        body={body}
+        sendLabel={windows ? words.openInMailApp : words.send}
+        canSend={canSend}
+        onSend={() => send.start(() => confirmPendingEmail(resolved.sent, subject, body))}
+        onDiscard={discard}
+      />
     </CardColumn>
   );
 }

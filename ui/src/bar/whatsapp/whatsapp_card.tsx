@@ -1,17 +1,15 @@
 // A WhatsApp message drafted by voice: the recipient (a number, or a contact's name) and the body.
 import { useRef, useState } from 'react';
 
-import { confirmPendingWhatsapp, copyToClipboard, discardPendingWhatsapp } from '../../bridge/commands';
+import { confirmPendingWhatsapp, discardPendingWhatsapp } from '../../bridge/commands';
 import type { FlowbarWhatsappConfirm } from '../../bridge/types';
-import { Icon } from '../../design/icons';
 import { tokenColors } from '../../design/tokens';
 import { useTexts } from '../../texts/providers';
 import { useCardShell, useEscapeAction, useReportHeight } from '../card_context';
 import { whatsappRecipient } from '../email/contact_matching';
-import { useBodyFocus, useContacts, useDraftSend } from '../email/draft_card';
+import { DraftFooter, DraftNote, useBodyFocus, useContacts, useDraftSend } from '../email/draft_card';
 import { ToLine, type DraftCardProps } from '../email/email_card';
-import { ActionButton, CardColumn, CardFooter, CardHeader, FONT, TextButton, areaStyle, fieldStyle } from '../pieces';
-import { useCopiedMark } from '../summary/summary_card';
+import { CardColumn, CardHeader, FONT, areaStyle, fieldStyle } from '../pieces';
 import { whatsappHeight } from './whatsapp_height';
 
 export function WhatsappCard({ payload, opening, visible, close, setSending }: DraftCardProps<FlowbarWhatsappConfirm>) {
@@ -21,7 +19,6 @@ export function WhatsappCard({ payload, opening, visible, close, setSending }: D
   const [recipient, setRecipient] = useState(payload.to_phone);
   const [body, setBody] = useState(payload.body);
   const [failure, setFailure] = useState<string | null>(null);
-  const [copied, markCopied] = useCopiedMark<true>();
   const bodyField = useRef<HTMLTextAreaElement>(null);
   const send = useDraftSend(close, setSending);
   const resolved = whatsappRecipient(recipient, contacts);
@@ -48,46 +45,25 @@ export function WhatsappCard({ payload, opening, visible, close, setSending }: D
         style={{ ...fieldStyle(FONT.action), flexShrink: 0 }}
       />
       {resolved.matched && (
-        <div style={{ fontSize: FONT.action, color: tokenColors.pillTextMuted, flexShrink: 0, lineHeight: '20px' }}>
+        <DraftNote colour={tokenColors.pillTextMuted}>
           {words.resolvedContact(resolved.matched.name, resolved.matched.phone ?? '')}
-        </div>
+        </DraftNote>
       )}
       <textarea ref={bodyField} value={body} onChange={(event) => setBody(event.target.value)} style={areaStyle(FONT.body)} />
-      {failure !== null && (
-        <div style={{ fontSize: FONT.action, color: tokenColors.error, flexShrink: 0, lineHeight: '20px' }}>{failure}</div>
-      )}
-      <CardFooter>
-        <TextButton disabled={dictating} onClick={discard}>
-          {words.discard}
-        </TextButton>
-        <div style={{ display: 'flex', gap: 8 }}>
-          <TextButton
-            disabled={dictating}
-            colour={copied ? accent.bright : undefined}
-            onClick={() => {
-              void copyToClipboard(body);
-              markCopied(true);
-            }}
-          >
-            <Icon name={copied ? 'check' : 'copy'} size={FONT.action} />
-            {copied ? words.copied : words.copy}
-          </TextButton>
-          <ActionButton
-            accent={accent}
-            icon="check"
-            disabled={!canSend}
-            onClick={() =>
-              send.start(async () => {
-                const failed = await confirmPendingWhatsapp(resolved.phone, body);
-                setFailure(failed);
-                return failed === null;
-              })
-            }
-          >
-            {words.send}
-          </ActionButton>
-        </div>
-      </CardFooter>
+      {failure !== null && <DraftNote colour={tokenColors.error}>{failure}</DraftNote>}
+      <DraftFooter
+        body={body}
+        sendLabel={words.send}
+        canSend={canSend}
+        onSend={() =>
+          send.start(async () => {
+            const failed = await confirmPendingWhatsapp(resolved.phone, body);
+            setFailure(failed);
+            return failed === null;
+          })
+        }
+        onDiscard={discard}
+      />
     </CardColumn>
   );
 }
