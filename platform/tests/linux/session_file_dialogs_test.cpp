@@ -5,6 +5,8 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -36,16 +38,37 @@ GtkFileChooser* open_chooser() {
   return found;
 }
 
+// How long a dialog may take to show or to answer: GTK's chooser looks files up on other threads and
+// answers an accept only once they have answered, which on a busy machine takes seconds.
+constexpr std::chrono::seconds kDialogPatience{30};
+
 // Runs `ask` on another thread, waits for its dialog, lets `answer` act on it and pumps the loop until
-// the call returns.
+// the call returns. The call waits for its dialog, and the test's thread has to run the loop for the
+// dialog to answer: a dialog still open after the wait is cancelled, and a call that still does not
+// return ends the test program rather than leaving it waiting for ever.
 Choice answer_dialog(const std::function<Choice()>& ask, const std::function<void(GtkFileChooser*)>& answer) {
   std::future<Choice> choice = std::async(std::launch::async, ask);
+  const auto returned = [&] { return choice.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
   GtkFileChooser* chooser = nullptr;
-  EXPECT_TRUE(pump_until([&] { return (chooser = open_chooser()) != nullptr; }));
-  if (chooser == nullptr) return std::nullopt;
-  answer(chooser);
-  EXPECT_TRUE(
-      pump_until([&] { return choice.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  EXPECT_TRUE(pump_until([&] { return (chooser = open_chooser()) != nullptr; }, kDialogPatience));
+  if (chooser != nullptr) {
+    answer(chooser);
+    EXPECT_TRUE(pump_until(returned, kDialogPatience)) << "the dialog did not answer";
+  }
+  if (!returned()) {
+    pump_until(
+        [&] {
+          if (GtkFileChooser* open = open_chooser(); open != nullptr) {
+            gtk_dialog_response(GTK_DIALOG(open), GTK_RESPONSE_CANCEL);
+          }
+          return returned();
+        },
+        kDialogPatience);
+  }
+  if (!returned()) {
+    std::fputs("the file dialog call never returned, not even after a cancel\n", stderr);
+    std::abort();
+  }
   return choice.get();
 }
 
@@ -72,7 +95,15 @@ TEST_F(SessionFileDialogs, ASaveDialogStartsAtTheDefaultNameAndAnswersTheChosenP
   const Choice choice = answer_dialog([&] { return dialogs.choose_file_to_save("recording.wav"); },
                                       [&](GtkFileChooser* chooser) {
                                         offered_name = gtk_file_chooser_get_current_name(chooser);
+                                        // The chooser changes folder once it has looked the folder
+                                        // up; an accept before that finds no folder and is ignored.
                                         gtk_file_chooser_set_current_folder(chooser, folder.path().c_str());
+                                        EXPECT_TRUE(pump_until([&] {
+                                          gchar* current = gtk_file_chooser_get_current_folder(chooser);
+                                          const bool moved = current != nullptr && current == folder.path();
+                                          g_free(current);
+                                          return moved;
+                                        }));
                                         gtk_file_chooser_set_current_name(chooser, "meeting.wav");
                                         gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
                                       });
