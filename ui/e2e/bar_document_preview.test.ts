@@ -93,9 +93,14 @@ describe('PDF preview', () => {
     // The preview has no label of its own: the frame keeps the pill's.
     expect(await frameLabel(page)).toBe('Kovi idle');
 
+    // The icon-only paging buttons are named by the page they lead to.
+    expect(await page.getByRole('button', { name: 'Page 2 of 5', exact: true }).getAttribute('data-action')).toBe('next-page');
+    expect(await page.getByRole('button', { name: 'Page 1 of 5', exact: true }).getAttribute('data-action')).toBe('previous-page');
+
     await page.keyboard.press('ArrowRight');
     await drawn(page, 'Total due');
     expect(await pageLabel(page)).toBe('Page 2 of 5');
+    expect(await page.getByRole('button', { name: 'Page 3 of 5', exact: true }).getAttribute('data-action')).toBe('next-page');
     await action(page, 'previous-page').click();
     expect(await pageLabel(page)).toBe('Page 1 of 5');
     expect(await action(page, 'previous-page').isDisabled()).toBe(true);
@@ -147,6 +152,9 @@ describe('PDF preview', () => {
     await expect.poll(() => findStatus(page)).toBe('1 of 2');
     await expect.poll(() => pageLabel(page)).toBe('Page 2 of 5');
     await expect.poll(() => page.locator('[data-find-highlight]').count()).toBe(1);
+    // The match buttons are named by the match they lead to, both ways round.
+    expect(await action(page, 'next-match').getAttribute('aria-label')).toBe('2 of 2');
+    expect(await action(page, 'previous-match').getAttribute('aria-label')).toBe('2 of 2');
     await field.press('Enter');
     await expect.poll(() => pageLabel(page)).toBe('Page 5 of 5');
     expect(await findStatus(page)).toBe('2 of 2');
@@ -157,6 +165,7 @@ describe('PDF preview', () => {
     await field.fill('nowhere');
     await expect.poll(() => findStatus(page)).toBe('No results');
     expect(await action(page, 'next-match').isDisabled()).toBe(true);
+    expect(await page.getByRole('button', { name: 'No results', exact: true }).count()).toBe(2);
 
     await page.keyboard.press('Escape');
     await expect.poll(() => field.count()).toBe(0);

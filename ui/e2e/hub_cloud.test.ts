@@ -301,6 +301,23 @@ describe('texts', () => {
     expect(await rows()).toHaveLength(3);
   });
 
+  it('writes the hero in the dark banner’s title and body colours in both themes', async () => {
+    for (const background_mode of ['dark', 'light'] as const) {
+      const page = await openCloud(answering({ background_mode }));
+      const lines = await page
+        .locator('[data-cloud-hero] div')
+        .evaluateAll((nodes) => nodes.filter((node) => node.childElementCount === 0 && node.textContent).map((node) => [node.textContent, getComputedStyle(node).color]));
+      const title = 'rgb(247, 249, 251)';
+      const body = 'rgb(184, 192, 204)';
+      expect(lines.filter(([text]) => text !== english.cloud.heroTitleAccent)).toEqual([
+        [english.cloud.heroTag, body],
+        [english.cloud.heroTitleLead, title],
+        [english.cloud.heroSub, body],
+      ]);
+      await session.context!.close();
+    }
+  });
+
   // A missing key shows as "undefined" (or as the key's own name).
   const missingKey = /undefined|null|NaN|\[object|cloud[A-Z]\w+|setupStep|[a-z]+_[a-z_]+/;
 

@@ -56,6 +56,27 @@ describe('catalogue on screen', () => {
     });
   });
 
+  it.each([
+    ['english', 'Also typed', 'Typed only', 'Use a saved snippet', 'Verbatim — no model, no rewriting', 'Composed by a model', 'Options', 'Fast · Optimal', 'reply'],
+    ['spanish', 'También escrito', 'Solo escrito', 'Usar un fragmento guardado', 'Literal — sin modelo ni reescritura', 'Redactado por un modelo', 'Opciones', 'Rápida · Óptima', 'responde'],
+  ] as const)('%s: badges, group headings and options where the catalogue puts them', async (language, also, only, snippet, verbatim, composed, options, tiers, reply) => {
+    await withCommands(inLanguage(language), async (page) => {
+      const badges = await page.locator('[data-badge]').allTextContents();
+      expect(badges.filter((badge) => badge === also)).toHaveLength(23);
+      expect(badges.filter((badge) => badge === only)).toHaveLength(1);
+      expect(await page.locator('[data-command^="["] [data-badge]').allTextContents()).toEqual([only]);
+      // A heading where the label changes, again at the top of the next section.
+      expect(await page.locator('[data-group-heading]').allTextContents()).toEqual([snippet, verbatim, composed, verbatim]);
+      expect(await page.locator('[data-options]').allTextContents()).toEqual([options + tiers, options + tiers]);
+
+      // Narrowed to one grouped command, its heading still leads the card, with no line above it.
+      await search(page).fill(reply);
+      const mail = page.locator('[data-section="mail"] [data-group-heading]');
+      expect(await mail.allTextContents()).toEqual([composed]);
+      expect(await mail.evaluate((node) => [node.previousElementSibling, getComputedStyle(node).borderTopStyle])).toEqual([null, 'none']);
+    });
+  });
+
   it('shows the Mac wording until the platform is Windows', async () => {
     await withCommands(inLanguage('english', 'macos'), async (page) => {
       const text = await pageText(page);

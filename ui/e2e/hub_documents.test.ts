@@ -168,8 +168,9 @@ describe('reference documents', () => {
       await page.keyboard.press(' ');
       expect(callsNamed(await callsUntil(page, 'preview_document', 2), 'preview_document')).toHaveLength(2);
 
-      // Delete: two steps inside the box, none of it opens the preview.
+      // Delete: two steps inside the box, none of it opens the preview. The icon button has a name.
       await card.hover();
+      expect(await card.getByRole('button', { name: english.documents.remove, exact: true }).count()).toBe(1);
       await card.locator('[data-delete-box] button').click();
       await card.locator('[data-delete-box] button:has-text("Delete for good?")').click();
       // Removed, then the list read again; nothing opened.
@@ -707,7 +708,7 @@ describe('with the real core', () => {
       await card.locator('[data-name]:has-text("Greeting")').waitFor();
 
       await card.hover();
-      await card.locator('[data-delete-box] button').click();
+      await card.getByRole('button', { name: texts.templates.remove, exact: true }).click();
       await card.locator(`[data-delete-box] button:text-is("${texts.templates.deleteForGood}")`).click();
       await card.waitFor({ state: 'detached' });
       await page.waitForSelector(`text=${texts.templates.emptyState}`);

@@ -19,7 +19,9 @@ interface InsightsOptions {
 // The hub on the Insights page, its clock standing still at `now` until a test moves it.
 async function openInsights({ answers = {}, now, timezoneId }: InsightsOptions): Promise<Page> {
   session.context = await session.browser.newContext({ timezoneId, viewport: { width: 1100, height: 800 } });
-  await useStandInBridge(session.context, { answers: healthyAnswers({ get_stats: EMPTY_STATS, ...answers }) });
+  const clock = new Date(now);
+  const month = emptyMonthStats(clock.getUTCFullYear(), clock.getUTCMonth() + 1);
+  await useStandInBridge(session.context, { answers: healthyAnswers({ get_stats: EMPTY_STATS, get_monthly_stats: month, ...answers }) });
   const page = await session.context.newPage();
   await page.clock.install({ time: new Date(now) });
   await page.clock.pauseAt(new Date(new Date(now).getTime() + 1_000));
@@ -157,9 +159,9 @@ describe('monthly tab', () => {
       now: '2026-01-01T03:00:00Z',
       timezoneId: 'America/New_York',
     });
-    await takeStandInCalls(page);
-    await page.click('[data-tab="monthly"]');
+    // The page asks for its month as soon as it is shown, whichever tab is in front.
     const first = callsNamed(await callsUntil(page, 'get_monthly_stats'), 'get_monthly_stats');
+    await page.click('[data-tab="monthly"]');
     // Strict mode shows the tab twice in development: every call asks for the same month.
     expect(new Set(first.map((call) => JSON.stringify(call.args)))).toEqual(new Set([JSON.stringify({ year: 2025, month: 12, tzOffsetMinutes: 300 })]));
     expect(await page.textContent('[data-month-heading]')).toBe('December 2025');
@@ -190,6 +192,8 @@ describe('monthly tab', () => {
     const page = await openInsights({ now: '2026-03-05T08:00:00Z', timezoneId: 'UTC' });
     await holdAnswers(page, ['get_monthly_stats']);
     await page.click('[data-tab="monthly"]');
+    // The current month's next read is still out when the month changes.
+    await page.clock.runFor(4_000);
     await page.click('[data-month-nav="previous"]');
     await releaseHeld(page, 'get_monthly_stats', { month: 2 }, month(2026, 2, { total_words: 8000 }));
     await expect.poll(() => figure(page, 'words', 'value')).toBe('8K');
@@ -205,6 +209,27 @@ describe('monthly tab', () => {
     );
     expect(await figure(page, 'words', 'value')).toBe('8K');
     expect(await page.textContent('[data-month-heading]')).toBe('February 2026');
+  });
+
+  it('keeps the month across tab switches and polls the current month behind the usage tab', async () => {
+    const page = await openInsights({
+      answers: { get_monthly_stats: month(2026, 3, { total_words: 8000 }) },
+      now: '2026-03-05T08:00:00Z',
+      timezoneId: 'UTC',
+    });
+    const read = callsNamed(await callsUntil(page, 'get_monthly_stats'), 'get_monthly_stats');
+    expect(new Set(read.map((call) => `${call.args.year}-${call.args.month}`))).toEqual(new Set(['2026-3']));
+    await page.clock.runFor(4_000);
+    expect(callsNamed(await callsUntil(page, 'get_monthly_stats'), 'get_monthly_stats')).toHaveLength(1);
+
+    // Showing the tab reads nothing new: the figures are there at once.
+    await holdAnswers(page, ['get_monthly_stats']);
+    await page.click('[data-tab="monthly"]');
+    expect(await figure(page, 'words', 'value')).toBe('8K');
+    await page.click('[data-tab="usage"]');
+    await page.click('[data-tab="monthly"]');
+    expect(await figure(page, 'words', 'value')).toBe('8K');
+    expect(callsNamed(await takeStandInCalls(page), 'get_monthly_stats')).toEqual([]);
   });
 
   it('shows December of the year before from January, in Spanish, and zeros when the core fails', async () => {

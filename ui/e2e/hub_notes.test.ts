@@ -243,6 +243,31 @@ describe('autosave', () => {
   });
 });
 
+describe('loading', () => {
+  it('polls the grid every eight seconds, not while a note is open, and loads on closing it', async () => {
+    const answers = healthyAnswers({ ...SAVES, get_notes: [note(1, { title: 'Open me' })] });
+    const { context, page } = await openRecordsHub(session.browser, session.server, { answers }, { page: 'notes', pausedClock: new Date(NOW_S * 1000) });
+    try {
+      await page.waitForSelector('[data-note-card="1"]');
+      await open(page, 1);
+      const loads = async () => named(await takeStandInCalls(page), 'get_notes').length;
+      // A note added by voice meanwhile stays out of sight while the editor is open.
+      await scriptStandIn(page, { answers: healthyAnswers({ ...SAVES, get_notes: [note(1, { title: 'Open me' }), note(9, { title: 'By voice', updated_ts: NOW_S + 60 })] }) });
+      await page.clock.runFor(24_000);
+      expect(await loads()).toBe(0);
+      await page.click('[data-back]');
+      await page.waitForSelector('[data-note-card="9"]');
+      expect(await loads()).toBe(1);
+      await page.clock.runFor(7_900);
+      expect(await loads()).toBe(0);
+      await page.clock.runFor(100);
+      expect(await loads()).toBe(1);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe('languages', () => {
   it('shows every text of the grid and the editor in Spanish', async () => {
     await withNotes({ get_notes: [note(1, { title: 'Plan', text: 'uno dos', tag: 'casa' })] }, async (page) => {
@@ -254,6 +279,27 @@ describe('languages', () => {
       for (const shown of ['‹ Volver a notas', '2 palabras', 'Guardado', 'Copiar', 'Eliminar']) expect(text).toContain(shown);
       expect(text).not.toMatch(/undefined|\[object|NaN/);
     }, 'spanish');
+  });
+
+  it('keeps the editor bar inside the page and its words on one line at the smallest window, in Spanish', async () => {
+    const answers = healthyAnswers({ ...SAVES, get_language: 'spanish', get_notes: [note(1, { title: 'Plan', text: 'uno dos' })] });
+    const { context, page } = await openRecordsHub(session.browser, session.server, { answers }, { page: 'notes', viewport: { width: 720, height: 480 } });
+    try {
+      await page.waitForSelector('[data-note-card="1"]');
+      await open(page, 1);
+      await page.click('[data-note-editor] button:has-text("Eliminar")');
+      const box = async (selector: string) => (await page.locator(selector).boundingBox())!;
+      const editor = await box('[data-note-editor]');
+      const lineHeight = (await box('[data-save-status]')).height;
+      for (const selector of ['[data-back]', '[data-word-count]', '[data-save-status]', '[data-note-editor] button:has-text("Eliminarla")']) {
+        const shown = await box(selector);
+        expect(shown.x + shown.width, selector).toBeLessThanOrEqual(editor.x + editor.width + 0.5);
+        if (selector.startsWith('[data-note-editor] button')) continue;
+        expect(shown.height, selector).toBeLessThan(lineHeight * 1.5);
+      }
+    } finally {
+      await context.close();
+    }
   });
 });
 

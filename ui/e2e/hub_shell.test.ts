@@ -259,6 +259,35 @@ describe('onboarding', () => {
       },
     );
   });
+
+  it('in a window too short for the step, scrolls to its top instead of cutting it off', async () => {
+    await withHub(
+      {
+        ...fresh('spanish', {
+          platform: 'macos',
+          get_settings: { ...DEFAULT_SETTINGS, language: 'spanish', language_chosen: true },
+          get_status: { accessibility: true, microphone: true },
+          get_download_status: [modelStatus('asr_small', { exists: false, downloading: true, bytes_downloaded: 5, total_bytes: 10 }), modelStatus('cleanup_half', { exists: false, error: 'x' })],
+        }),
+        viewport: { width: 700, height: 420 },
+      },
+      async (page) => {
+        await page.waitForSelector('[data-onboarding-models]');
+        // Scrolled as far up as it goes, the step indicator is in view, not above the window.
+        const top = await page.locator('[data-steps]').evaluate((node) => {
+          let scroller = node.parentElement;
+          while (scroller && getComputedStyle(scroller).overflowY !== 'auto') scroller = scroller.parentElement;
+          scroller!.scrollTop = 0;
+          return node.getBoundingClientRect().top;
+        });
+        expect(top).toBeGreaterThanOrEqual(0);
+        expect(await page.locator('[data-enter]').evaluate((node) => {
+          node.scrollIntoView();
+          return node.getBoundingClientRect().bottom <= window.innerHeight;
+        })).toBe(true);
+      },
+    );
+  });
 });
 
 describe('status banners', () => {

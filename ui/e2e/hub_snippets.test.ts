@@ -61,6 +61,17 @@ describe('the cards and their search', () => {
     });
   });
 
+  it('spreads a few cards over the columns instead of stacking them in the first one', async () => {
+    for (const count of [2, 3]) {
+      // Wide enough for three columns of at least 260 px.
+      const options = { ...answering({ get_snippets: SNIPPETS.slice(0, count) }), viewport: { width: 1300, height: 900 } };
+      await withSnippets(options, async (page) => {
+        const lefts = await page.locator('[data-snippet-card]').evaluateAll((cards) => cards.map((node) => Math.round(node.getBoundingClientRect().left)));
+        expect(new Set(lefts).size, `${count} cards`).toBe(count);
+      });
+    }
+  });
+
   it('searches the triggers and the expansions, trimmed and in any case', async () => {
     await withSnippets(answering(), async (page) => {
       const cases: [string, string[] | string][] = [

@@ -60,6 +60,21 @@ describe('list and completed tasks', () => {
     }, { language: 'spanish' });
   });
 
+  it('loads the list again every eight seconds while shown, and stops when another page is chosen', async () => {
+    await withTasks([task(1, 'Alpha')], async (page) => {
+      const loads = async () => callsNamed(await takeStandInCalls(page), 'get_tasks').length;
+      await page.clock.runFor(7_900);
+      expect(await loads()).toBe(0);
+      await page.clock.runFor(100);
+      expect(await loads()).toBe(1);
+      await page.clock.runFor(16_000);
+      expect(await loads()).toBe(2);
+      await page.click('nav [data-page="notes"]');
+      await page.clock.runFor(24_000);
+      expect(await loads()).toBe(0);
+    }, { fixedTime: undefined, pausedClock: NOW });
+  });
+
   it.each([
     ['no tasks at all', [], 'Nothing on your list yet. Add something above to get started.'],
     ['every task done', [task(1, 'Alpha', { done: true })], "Nothing open — everything's done."],
@@ -162,7 +177,7 @@ describe('the due pop-over', () => {
   });
 
   it('closes without saving on Escape, passing Escape on to the bar, and on a press outside', async () => {
-    await withTasks([task(1, 'Alpha')], async (page) => {
+    await withTasks([task(1, 'Alpha'), task(2, 'Bravo')], async (page) => {
       await row(page, 1).hover();
       await row(page, 1).locator('button[title="Set a reminder"]').click();
       // The remove button stays out of reach while the pop-over is open.
@@ -173,6 +188,17 @@ describe('the due pop-over', () => {
       await row(page, 1).locator('button[title="Set a reminder"]').click();
       await page.mouse.click(700, 30);
       expect(await page.locator('[data-due-popover]').count()).toBe(0);
+      // A press on another row's grip is a press outside too, though the grip cancels the mouse events
+      // that would follow its pointer press.
+      await row(page, 1).hover();
+      await row(page, 1).locator('button[title="Set a reminder"]').click();
+      await row(page, 2).hover();
+      await row(page, 2).locator('[data-grip]').waitFor({ state: 'visible' });
+      const grip = (await row(page, 2).locator('[data-grip]').boundingBox())!;
+      await page.mouse.move(grip.x + grip.width / 2, grip.y + grip.height / 2);
+      await page.mouse.down();
+      expect(await page.locator('[data-due-popover]').count()).toBe(0);
+      await page.mouse.up();
       const calls = await takeStandInCalls(page);
       expect(callsNamed(calls, 'hub_escape')).toHaveLength(1);
       expect(callsNamed(calls, 'set_task_due')).toEqual([]);

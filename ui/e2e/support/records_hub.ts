@@ -13,6 +13,8 @@ export interface RecordsHubOptions {
   timezoneId?: string;
   // The page's Date reads this time from the start; timers keep running.
   fixedTime?: Date;
+  // The page's clock starts at this time and stands still: its timers run only when the test moves it.
+  pausedClock?: Date;
   viewport?: { width: number; height: number };
 }
 
@@ -36,6 +38,10 @@ async function open(
   await bridge(context);
   const page = await context.newPage();
   if (options.fixedTime) await page.clock.setFixedTime(options.fixedTime);
+  if (options.pausedClock) {
+    await page.clock.install({ time: options.pausedClock });
+    await page.clock.pauseAt(new Date(options.pausedClock.getTime() + 1_000));
+  }
   await page.goto(server.url(HUB_PAGE));
   await page.waitForSelector('nav');
   await page.click(`nav [data-page="${options.page}"]`);

@@ -360,6 +360,9 @@ export function DocumentPreviewCard({ payload, opening, visible, close }: CardPr
         : words.documentFindCount(current + 1, matches.length)
       : '';
   const paging = isPdf && pageCount > 1;
+  // The icon-only buttons are named by where they lead: the page ("Page 2 of 5") or the match ("2 of 3").
+  const matchLabel = (direction: 1 | -1) =>
+    matches.length === 0 ? words.documentFindNoResults : words.documentFindCount(stepMatch(current, direction, matches.length) + 1, matches.length);
 
   return (
     <div data-document-preview="" onMouseDownCapture={takeFocus} style={{ display: 'flex', flexDirection: 'column', flex: 1, minHeight: 0 }}>
@@ -393,8 +396,20 @@ export function DocumentPreviewCard({ payload, opening, visible, close }: CardPr
             <span data-find-status="" style={{ fontSize: 14, color: tokenColors.pillTextMuted, fontVariantNumeric: 'tabular-nums', whiteSpace: 'nowrap' }}>
               {status}
             </span>
-            <SmallButton icon="chevronUp" action="previous-match" disabled={matches.length === 0} onClick={() => step(-1)} />
-            <SmallButton icon="chevronDown" action="next-match" disabled={matches.length === 0} onClick={() => step(1)} />
+            <SmallButton
+              icon="chevronUp"
+              action="previous-match"
+              label={matchLabel(-1)}
+              disabled={matches.length === 0}
+              onClick={() => step(-1)}
+            />
+            <SmallButton
+              icon="chevronDown"
+              action="next-match"
+              label={matchLabel(1)}
+              disabled={matches.length === 0}
+              onClick={() => step(1)}
+            />
             <SmallButton icon="close" action="close-find" label={words.close} onClick={closeFind} />
           </div>
         )}
@@ -446,7 +461,14 @@ export function DocumentPreviewCard({ payload, opening, visible, close }: CardPr
             <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
               {paging && (
                 <>
-                  <SmallButton icon="undo" iconSize={11} action="previous-page" disabled={page <= 1} onClick={() => setPage((shown) => Math.max(1, shown - 1))} />
+                  <SmallButton
+                    icon="undo"
+                    iconSize={11}
+                    action="previous-page"
+                    label={words.documentPage(Math.max(1, page - 1), pageCount)}
+                    disabled={page <= 1}
+                    onClick={() => setPage((shown) => Math.max(1, shown - 1))}
+                  />
                   <span data-page-label="" style={{ fontSize: 14, color: tokenColors.pillTextMuted, fontVariantNumeric: 'tabular-nums' }}>
                     {words.documentPage(page, pageCount)}
                   </span>
@@ -454,6 +476,7 @@ export function DocumentPreviewCard({ payload, opening, visible, close }: CardPr
                     icon="redo"
                     iconSize={11}
                     action="next-page"
+                    label={words.documentPage(Math.min(pageCount, page + 1), pageCount)}
                     disabled={page >= pageCount}
                     onClick={() => setPage((shown) => Math.min(pageCount, shown + 1))}
                   />

@@ -217,7 +217,7 @@ function Hero() {
         }}
       />
       <div style={{ position: 'relative' }}>
-        <div style={{ fontSize: 12, fontWeight: 600, letterSpacing: 0.4, color: tokenColors.pillTextMuted }}>{texts.heroTag}</div>
+        <div style={{ fontSize: 12, fontWeight: 600, letterSpacing: 0.4, color: tokenColors.slate300 }}>{texts.heroTag}</div>
         <div style={{ marginTop: 8, fontSize: 24, fontWeight: 700, lineHeight: 1.2, color: tokenColors.slate050 }}>{texts.heroTitleLead}</div>
         <div style={{ fontSize: 24, fontWeight: 700, lineHeight: 1.2, color: themeVars.accentBright }}>{texts.heroTitleAccent}</div>
         <div style={{ marginTop: 10, maxWidth: 620, fontSize: 13.5, color: tokenColors.slate300 }}>{texts.heroSub}</div>

@@ -83,6 +83,16 @@ describe('filterCatalogue', () => {
     expect(triggers('dictate the task')).toEqual(['kovi new task']); // usage note
   });
 
+  it('ignores case, accented capitals included, but not the accents themselves', () => {
+    const triggers = (query: string) =>
+      filterCatalogue(sectionsOf('spanish'), query, false).flatMap((section) => section.commands.map((entry) => entry.trigger));
+    const withAlgebra = ['kovi abre historial [palabra]', 'kovi abre etiqueta [palabra]', 'kovi etiqueta [palabra]', 'kovi recorte [palabra]'];
+    expect(triggers('ÁLGEBRA')).toEqual(withAlgebra);
+    expect(triggers('Álgebra')).toEqual(withAlgebra);
+    expect(triggers('algebra')).toEqual([]);
+    expect(highlight('Añade una etiqueta al dictado actual.', searchKey(' AÑADE ')).marked).toBe('Añade');
+  });
+
   it('narrows a search to the typed commands when the filter is on', () => {
     const shown = filterCatalogue(sectionsOf('english'), 'highlighted', true);
     const all = filterCatalogue(sectionsOf('english'), 'highlighted', false);

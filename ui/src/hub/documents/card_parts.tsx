@@ -1,4 +1,4 @@
-import { useState, type KeyboardEvent, type ReactNode } from 'react';
+import { useState, type CSSProperties, type KeyboardEvent, type ReactNode } from 'react';
 
 import { Icon } from '../../design/icons';
 import { ConfirmButton } from '../components/confirm_button';
@@ -21,8 +21,22 @@ export function useCardAttention() {
   };
 }
 
+// Read by assistive technology, not shown: the name of a button that shows only an icon.
+const UNSEEN: CSSProperties = {
+  position: 'absolute',
+  width: 1,
+  height: 1,
+  margin: -1,
+  padding: 0,
+  border: 0,
+  overflow: 'hidden',
+  clip: 'rect(0 0 0 0)',
+  whiteSpace: 'nowrap',
+};
+
 // The small box at a card's top right with its two-step delete. Clicks and keys in it stay in it.
-export function DeleteBox({ confirmLabel, onConfirm }: { confirmLabel: string; onConfirm: () => void }) {
+// `label` names the close icon for assistive technology.
+export function DeleteBox({ label, confirmLabel, onConfirm }: { label: string; confirmLabel: string; onConfirm: () => void }) {
   const keep = (event: { stopPropagation: () => void }) => event.stopPropagation();
   return (
     <div
@@ -42,6 +56,7 @@ export function DeleteBox({ confirmLabel, onConfirm }: { confirmLabel: string; o
     >
       <ConfirmButton confirmLabel={confirmLabel} onConfirm={onConfirm}>
         <Icon name="close" size={13} style={{ display: 'block' }} />
+        <span style={UNSEEN}>{label}</span>
       </ConfirmButton>
     </div>
   );

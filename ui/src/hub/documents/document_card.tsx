@@ -70,7 +70,7 @@ export function DocumentCard({ document, onPreview, onRename, onRemove }: Docume
           </span>
         )}
       </div>
-      {attention.shown && <DeleteBox confirmLabel={texts.deleteForGood} onConfirm={onRemove} />}
+      {attention.shown && <DeleteBox label={texts.remove} confirmLabel={texts.deleteForGood} onConfirm={onRemove} />}
       <div style={{ padding: '12px 14px 14px', display: 'flex', flexDirection: 'column', gap: 4 }}>
         <NameEditor name={document.name} title={texts.rename} placeholder={texts.namePlaceholder} onRename={onRename} />
         <div

@@ -50,7 +50,7 @@ export function TemplateCard({ template, onGenerate, onRename, onRemove }: Templ
         minWidth: 0,
       }}
     >
-      {attention.shown && <DeleteBox confirmLabel={texts.deleteForGood} onConfirm={onRemove} />}
+      {attention.shown && <DeleteBox label={texts.remove} confirmLabel={texts.deleteForGood} onConfirm={onRemove} />}
       <div style={{ display: 'flex', alignItems: 'center', gap: 12, minWidth: 0 }}>
         <span
           style={{

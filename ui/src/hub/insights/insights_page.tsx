@@ -34,6 +34,9 @@ export function InsightsPage() {
   const [tab, setTab] = useState<InsightsTab>('usage');
   const stats = useStatsPoll();
   const [shown, setShown] = useState<ShownMonth>(() => monthOf(new Date()));
+  // The shown month's figures belong to the page, not to its tab: they are read when the month
+  // changes and kept up to date while the usage tab is in front, so coming back shows them at once.
+  const monthly = useMonthlyStats(shown);
 
   return (
     <div style={{ maxWidth: 1400 }}>
@@ -53,7 +56,7 @@ export function InsightsPage() {
           </button>
         ))}
       </div>
-      {tab === 'usage' ? <UsageTab stats={stats} /> : <MonthlyTab shown={shown} onShow={setShown} />}
+      {tab === 'usage' ? <UsageTab stats={stats} /> : <MonthlyTab shown={shown} stats={monthly} onShow={setShown} />}
     </div>
   );
 }
@@ -299,10 +302,9 @@ function useMonthlyStats(shown: ShownMonth): MonthlyStats {
   return stats;
 }
 
-function MonthlyTab({ shown, onShow }: { shown: ShownMonth; onShow: (month: ShownMonth) => void }) {
+function MonthlyTab({ shown, stats, onShow }: { shown: ShownMonth; stats: MonthlyStats; onShow: (month: ShownMonth) => void }) {
   const texts = useTexts().insights;
   const language = useLanguage();
-  const stats = useMonthlyStats(shown);
   const current = monthOf(new Date());
   const atCurrent = isSameMonth(shown, current);
 

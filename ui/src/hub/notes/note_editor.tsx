@@ -75,7 +75,8 @@ export function NoteEditor({ note, tags, onBack, onRemove, trackWrite }: NoteEdi
 
   return (
     <div data-note-editor={id} style={{ display: 'flex', flexDirection: 'column', gap: 14 }}>
-      <div style={{ display: 'flex', alignItems: 'center', gap: 10, fontSize: 13, color: themeVars.textMuted }}>
+      {/* Too narrow for all of it (the smallest window, longer Spanish words), copy and delete take a line of their own. */}
+      <div style={{ display: 'flex', flexWrap: 'wrap', alignItems: 'center', gap: 10, fontSize: 13, color: themeVars.textMuted, whiteSpace: 'nowrap' }}>
         <button
           type="button"
           data-back=""
@@ -90,27 +91,28 @@ export function NoteEditor({ note, tags, onBack, onRemove, trackWrite }: NoteEdi
         <span data-save-status={saved ? 'saved' : 'saving'} style={{ color: saved ? themeVars.textFaint : themeVars.ctaText }}>
           {saved ? texts.saved : texts.saving}
         </span>
-        <span style={{ flex: 1 }} />
-        <HubButton
-          variant="ghost"
-          size="sm"
-          disabled={text.value === ''}
-          onClick={() => {
-            void writeClipboard(text.value).then((written) => {
-              if (written) markCopied();
-            });
-          }}
-          style={{ display: 'inline-flex', alignItems: 'center', gap: 6, opacity: text.value === '' ? 0.5 : 1 }}
-        >
-          <Icon name={copied ? 'check' : 'copy'} size={13} />
-          {copied ? texts.copied : texts.copy}
-        </HubButton>
-        <ConfirmButton confirmLabel={texts.deleteIt} onConfirm={onRemove}>
-          <span style={{ display: 'inline-flex', alignItems: 'center', gap: 6 }}>
-            <Icon name="close" size={13} />
-            {texts.delete}
-          </span>
-        </ConfirmButton>
+        <span style={{ marginLeft: 'auto', display: 'flex', alignItems: 'center', gap: 10 }}>
+          <HubButton
+            variant="ghost"
+            size="sm"
+            disabled={text.value === ''}
+            onClick={() => {
+              void writeClipboard(text.value).then((written) => {
+                if (written) markCopied();
+              });
+            }}
+            style={{ display: 'inline-flex', alignItems: 'center', gap: 6, opacity: text.value === '' ? 0.5 : 1 }}
+          >
+            <Icon name={copied ? 'check' : 'copy'} size={13} />
+            {copied ? texts.copied : texts.copy}
+          </HubButton>
+          <ConfirmButton confirmLabel={texts.deleteIt} onConfirm={onRemove}>
+            <span style={{ display: 'inline-flex', alignItems: 'center', gap: 6 }}>
+              <Icon name="close" size={13} />
+              {texts.delete}
+            </span>
+          </ConfirmButton>
+        </span>
       </div>
       <Card padding={0}>
         <div style={{ padding: '18px 22px 0', display: 'flex', flexDirection: 'column', gap: 10 }}>

@@ -82,8 +82,10 @@ export function Onboarding({ settings, status, refresh, onEnter }: OnboardingPro
   return (
     <div style={{ display: 'flex', height: '100%' }}>
       <BrandPanel tagline={LANGUAGE_STEP_TEXTS[languageInForce].tagline} />
-      <div style={{ flex: 1, minWidth: 0, display: 'flex', alignItems: 'center', justifyContent: 'center', overflowY: 'auto', padding: 24 }}>
-        <div style={{ width: 420, maxWidth: '100%' }}>
+      <div style={{ flex: 1, minWidth: 0, display: 'flex', overflowY: 'auto', padding: 24 }}>
+        {/* Centred by auto margins, which give way when the step is taller than the window, so the
+            column scrolls from its top instead of overflowing above it out of reach. */}
+        <div style={{ width: 420, maxWidth: '100%', margin: 'auto' }}>
           <StepIndicator total={steps.total} current={steps.current} />
           {languageChosen ? (
             <WelcomeStep

@@ -55,7 +55,9 @@ export function SnippetsPage({ onOpenCommands }: { onOpenCommands: () => void })
       editor={(snippet) => <SnippetEditor snippet={snippet} onSave={save} onCancel={list.closeEditor} />}
     >
       {(shown) => (
-        <div data-snippet-cards="" style={{ columnWidth: 260, columnGap: 16 }}>
+        // Each card is one line of the columns' flow: with the default two-line orphans and widows a
+        // column could not end after a single card, and a few cards would crowd into the first column.
+        <div data-snippet-cards="" style={{ columnWidth: 260, columnGap: 16, orphans: 1, widows: 1 }}>
           {shown.map((snippet) => (
             <SnippetCard
               key={snippet.trigger}

@@ -78,19 +78,20 @@ export function DueControl({ dueTs, rowHovered, open, onOpenChange, onSetDue }: 
     onOpenChange(true);
   };
 
-  // A press outside the control, or Escape anywhere, closes without saving.
+  // A press outside the control, or Escape anywhere, closes without saving. Heard as a pointer press:
+  // a row's drag grip cancels the mouse events that would follow its press.
   useEffect(() => {
     if (!open) return;
-    const onPress = (event: MouseEvent) => {
+    const onPress = (event: PointerEvent) => {
       if (box.current && !box.current.contains(event.target as Node)) onOpenChange(false);
     };
     const onKey = (event: globalThis.KeyboardEvent) => {
       if (event.key === 'Escape') onOpenChange(false);
     };
-    document.addEventListener('mousedown', onPress);
+    document.addEventListener('pointerdown', onPress);
     document.addEventListener('keydown', onKey);
     return () => {
-      document.removeEventListener('mousedown', onPress);
+      document.removeEventListener('pointerdown', onPress);
       document.removeEventListener('keydown', onKey);
     };
   }, [open, onOpenChange]);
