@@ -63,6 +63,13 @@ describe('list and completed tasks', () => {
   it('loads the list again every eight seconds while shown, and stops when another page is chosen', async () => {
     await withTasks([task(1, 'Alpha')], async (page) => {
       const loads = async () => callsNamed(await takeStandInCalls(page), 'get_tasks').length;
+      // Shown again while the clock stands still, so that its timer starts at a known time: when the
+      // page first opened, the clock may still have been running.
+      await page.click('nav [data-page="notes"]');
+      await page.click('nav [data-page="tasks"]');
+      await callsUntil(page, 'get_tasks');
+      await page.waitForTimeout(50);
+      await takeStandInCalls(page);
       await page.clock.runFor(7_900);
       expect(await loads()).toBe(0);
       await page.clock.runFor(100);

@@ -13,7 +13,8 @@ export interface RecordsHubOptions {
   timezoneId?: string;
   // The page's Date reads this time from the start; timers keep running.
   fixedTime?: Date;
-  // The page's clock starts at this time and stands still: its timers run only when the test moves it.
+  // The page's clock starts at this time and stands still a second later, from then on its timers run only
+  // when the test moves it; a slow machine may open the page while the clock still runs.
   pausedClock?: Date;
   viewport?: { width: number; height: number };
 }
