@@ -43,9 +43,11 @@ constexpr std::array<ModelKind, 3> launch_downloads{ModelKind::AsrSmall, ModelKi
   std::_Exit(status);
 }
 
+bool on_main_thread() { return ::gettid() == ::getpid(); }
+
 // The main thread is "main", as panics name it; every other thread by its system name.
 std::string current_thread_name() {
-  if (::gettid() == ::getpid()) return "main";
+  if (on_main_thread()) return "main";
   std::array<char, 16> name{};
   if (::pthread_getname_np(::pthread_self(), name.data(), name.size()) != 0) return "";
   return name.data();
@@ -89,7 +91,10 @@ void install_crash_hook() {
                       : last_throw_addresses();
     static SystemClock clock;
     write_crash_report(info, symbolize_stack(stack), clock);
-    end_process(crash_exit_status);
+    // The main thread runs start-up and then the windows' loop: nothing goes on without it. Any other
+    // thread (a download, a cloud task, one dictation's final pass) ends alone, and the program keeps
+    // answering and dictating.
+    if (info.in_place || on_main_thread()) end_process(crash_exit_status);
   });
   // What no guard catches (an exception out of a callback of GTK's loop on the main thread, or out of
   // a thread that spawn_thread did not start) ends in std::terminate: a panic as well, not an abort

@@ -75,7 +75,9 @@ class DesktopProgram {
 
 // Installs the crash hook: on a panic of any thread, on an exception that nothing catches (the main
 // thread's included) and on fatal, it writes its line and a pending crash report with the stack where
-// the failure arose, and ends the process with crash_exit_status.
+// the failure arose. A panic of the main thread (start-up included), an exception that nothing catches
+// and fatal then end the process with crash_exit_status; a panic of any other thread ends that thread
+// alone.
 void install_crash_hook();
 
 // The program's entry: the crash hook, GTK, the set-up hook and then GTK's loop for the rest of the

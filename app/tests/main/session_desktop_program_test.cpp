@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -133,23 +134,49 @@ std::vector<std::filesystem::path> pending_reports(const std::filesystem::path& 
   return reports;
 }
 
+// The window's page, once its script has built the page; none when it never does.
+WebKitWebView* loaded_page(std::string_view title) {
+  WebKitWebView* view = web_view_titled(title);
+  if (view == nullptr) return nullptr;
+  const bool built = test::pump_until(
+      [&] {
+        if (webkit_web_view_is_loading(view)) return false;
+        return run_page_script(view, "return document.getElementById('root').childElementCount > 0;").value ==
+               "true";
+      },
+      30s);
+  return built ? view : nullptr;
+}
+
 // A thread of the program's own that throws: the crash hook writes its line and a report with the
-// throw's own place, and the process ends with 101. The program is set up in the child alone.
-TEST(SessionDesktopProgramCrash, AThreadThatThrowsLeavesAReportAndEndsWith101) {
+// throw's own place, and only that thread ends: the hub's page is still answered. The program is set
+// up in the child alone, which tells by its exit status how far it came.
+TEST(SessionDesktopProgramCrash, AThreadThatThrowsLeavesAReportAndTheProgramGoesOn) {
   GTEST_FLAG_SET(death_test_style, "fast");
   TemporaryFolder folder;
   prepare_local_app_data(folder.path());
+  enum ChildStatus { Answered = 0, NoDisplay = 2, NotSetUp = 3, NoReport = 4, NoHub = 5, NotAnswered = 6 };
   EXPECT_EXIT(
       {
         ::setenv("LOCALAPPDATA", folder.path().c_str(), 1);
         install_crash_hook();
-        if (!gtk_init_check(nullptr, nullptr)) std::_Exit(2);
+        if (!gtk_init_check(nullptr, nullptr)) std::_Exit(NoDisplay);
         auto program = DesktopProgram::set_up();
-        if (!program) std::_Exit(3);
+        if (!program) std::_Exit(NotSetUp);
         spawn_detached_thread("crash test", [] { throw std::runtime_error("the test's own failure"); });
-        for (;;) gtk_main_iteration_do(TRUE);
+        const auto reported = [&] {
+          return std::ranges::any_of(pending_reports(folder.path()), [](const std::filesystem::path& file) {
+            return file.extension() == ".json";
+          });
+        };
+        if (!test::pump_until(reported, 20s)) std::_Exit(NoReport);
+        WebKitWebView* hub = loaded_page("Nuvra");
+        if (hub == nullptr) std::_Exit(NoHub);
+        const ScriptResult language =
+            run_page_script(hub, "return await window.__nuvraBridge.invoke('get_language', {});");
+        std::_Exit(language.error.empty() && !language.value.empty() ? Answered : NotAnswered);
       },
-      ::testing::ExitedWithCode(crash_exit_status), R"(\[kovi\] panic: thread 'crash test' panicked)");
+      ::testing::ExitedWithCode(Answered), R"(\[kovi\] panic: thread 'crash test' panicked)");
 
   const auto reports = pending_reports(folder.path());
   ASSERT_EQ(reports.size(), 1u);
@@ -442,20 +469,6 @@ class SessionDesktopProgram : public ::testing::Test {
     auto program = DesktopProgram::set_up();
     ASSERT_TRUE(program) << program.error();
     program_ = program->release();
-  }
-
-  // The window's page, once its script has built the page.
-  static WebKitWebView* loaded_page(std::string_view title) {
-    WebKitWebView* view = web_view_titled(title);
-    if (view == nullptr) return nullptr;
-    const bool built = test::pump_until(
-        [&] {
-          if (webkit_web_view_is_loading(view)) return false;
-          return run_page_script(view, "return document.getElementById('root').childElementCount > 0;")
-                     .value == "true";
-        },
-        30s);
-    return built ? view : nullptr;
   }
 
   static inline TemporaryFolder* folder_ = nullptr;
