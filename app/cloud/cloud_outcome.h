@@ -24,6 +24,12 @@ struct CloudFailure {
 // One cloud request's outcome: the provider's answer or why there is none.
 using CloudOutcome = std::expected<CloudReply, CloudFailure>;
 
+// The failure of cloud work that broke off (it threw: out of memory, a library's exception): a
+// provider error without a status, not parked for a retry.
+inline CloudFailure broken_off_cloud_failure() {
+  return CloudFailure{CloudError::provider_error(), std::nullopt, false};
+}
+
 // Whether the error is one only a change in the settings can cure: no_api_key, auth_failed,
 // quota_exhausted, malformed.
 bool cloud_error_needs_settings(const CloudError& error);

@@ -1,6 +1,5 @@
 #include "app/commands/cloud_action_commands.h"
 
-#include <exception>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
@@ -46,25 +45,15 @@ std::expected<std::string, JsonError> run_cloud_action_command(const CloudReques
   if (!cloud_attachment_allowed(picked_files, checked->attachment_path)) {
     return failure_answer(CloudErrorKind::UnsupportedAttachment);
   }
-  try {
-    return serialize_cloud_action_result(
-        run_cloud_action_request(services, settings, std::move(checked->prompt), std::move(checked->system),
-                                 checked->attachment_path));
-  } catch (const std::exception&) {
-    // Out of memory for an attachment or an answer, say: the page still gets its one answer.
-    return failure_answer(CloudErrorKind::ProviderError);
-  }
+  return serialize_cloud_action_result(run_cloud_action_request(
+      services, settings, std::move(checked->prompt), std::move(checked->system), checked->attachment_path));
 }
 
 std::expected<std::string, JsonError> retry_cloud_action_command(const CloudRequestServices& services,
                                                                  const JsonNode& arguments) {
   auto id = read_retry_id(arguments);
   if (!id) return std::unexpected(std::move(id.error()));
-  try {
-    return serialize_cloud_action_result(retry_parked_cloud_request(services, *id));
-  } catch (const std::exception&) {
-    return failure_answer(CloudErrorKind::ProviderError);
-  }
+  return serialize_cloud_action_result(retry_parked_cloud_request(services, *id));
 }
 
 std::expected<std::string, JsonError> dismiss_cloud_action_command(CloudRetryList& retries,

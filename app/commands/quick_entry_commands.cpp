@@ -1,8 +1,9 @@
 #include "app/commands/quick_entry_commands.h"
 
-#include <exception>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/actions/cards/bar_focus.h"
@@ -10,7 +11,9 @@
 #include "app/actions/cloud_quick_entry.h"
 #include "app/commands/command_table.h"
 #include "app/commands/json_answers.h"
+#include "core/dictation/flowbar_payloads.h"
 #include "core/json/json_fields.h"
+#include "core/runtime/log_line.h"
 
 namespace nuvra {
 namespace {
@@ -43,13 +46,21 @@ namespace {
   return std::unexpected(node.type_error(expected(), JsonErrorKind::UnknownName));
 }
 
-// The sending bodies answer null once they have ended, also when their work broke off: the bar
-// learns nothing more from the answer than from the events it already has.
-template <class Work>
-std::string null_after(Work&& work) {
+void log_broken_off(const CloudActionServices& services, std::string_view command) {
+  write_log_line(services.log, "[kovi] " + std::string(command) + " ended abnormally");
+}
+
+// The sending bodies answer null once they have ended: the bar learns their outcome from the events
+// they send. One that broke off (out of memory, a library's exception) sends the bar the failure event
+// it waits for instead, `send_failure`, so that the bar never waits on an outcome that will not come.
+template <class Work, class SendFailure>
+std::string null_after(const CloudActionServices& services, std::string_view command, Work&& work,
+                       SendFailure&& send_failure) {
   try {
     work();
-  } catch (const std::exception&) {
+  } catch (...) {
+    log_broken_off(services, command);
+    send_failure(broken_off_cloud_failure());
   }
   return null_json_answer();
 }
@@ -75,13 +86,19 @@ std::expected<std::string, JsonError> send_cloud_quick_entry_command(const Cloud
   std::string instruction = fields.required("instruction", read_string);
   std::optional<std::string> memory = fields.optional("memory", read_string);
   if (auto checked = fields.finish(0); !checked) return std::unexpected(std::move(checked.error()));
-  return null_after([&] { run_cloud_quick_entry(services, instruction, memory); });
+  return null_after(
+      services, "send_cloud_quick_entry", [&] { run_cloud_quick_entry(services, instruction, memory); },
+      [&](const CloudFailure& failure) {
+        services.windows.emit(bar_window_label, flowbar_cloud_quick_entry_result_event,
+                              serialize_cloud_action_result(std::unexpected(failure)));
+      });
 }
 
 CommandAnswer pick_cloud_quick_entry_file_command(const CloudActionServices& services) {
   try {
     return attachment_answer(choose_quick_entry_file(services));
-  } catch (const std::exception&) {
+  } catch (...) {
+    log_broken_off(services, "pick_cloud_quick_entry_file");
     return attachment_refusal(CloudError(CloudErrorKind::UnsupportedAttachment));
   }
 }
@@ -89,7 +106,8 @@ CommandAnswer pick_cloud_quick_entry_file_command(const CloudActionServices& ser
 CommandAnswer capture_cloud_quick_entry_screenshot_command(const CloudActionServices& services) {
   try {
     return attachment_answer(capture_quick_entry_screenshot(services));
-  } catch (const std::exception&) {
+  } catch (...) {
+    log_broken_off(services, "capture_cloud_quick_entry_screenshot");
     return attachment_refusal(CloudError(CloudErrorKind::UnsupportedAttachment));
   }
 }
@@ -99,7 +117,9 @@ std::expected<std::string, JsonError> retry_cloud_instruction_command(const Clou
   JsonRecordReader fields(arguments);
   const std::uint64_t id = fields.required("id", read_u64);
   if (auto checked = fields.finish(0); !checked) return std::unexpected(std::move(checked.error()));
-  return null_after([&] { run_cloud_instruction_retry(services, id); });
+  return null_after(
+      services, "retry_cloud_instruction", [&] { run_cloud_instruction_retry(services, id); },
+      [&](const CloudFailure& failure) { emit_cloud_failure(services.windows, failure); });
 }
 
 std::expected<std::string, JsonError> resolve_cloud_ask_command(const CloudActionServices& services,
@@ -108,7 +128,9 @@ std::expected<std::string, JsonError> resolve_cloud_ask_command(const CloudActio
   std::string instruction = fields.required("instruction", read_string);
   const CloudContextMode mode = fields.required("choice", read_cloud_ask_choice);
   if (auto checked = fields.finish(0); !checked) return std::unexpected(std::move(checked.error()));
-  return null_after([&] { run_resolved_cloud_ask(services, instruction, mode); });
+  return null_after(
+      services, "resolve_cloud_ask", [&] { run_resolved_cloud_ask(services, instruction, mode); },
+      [&](const CloudFailure& failure) { emit_cloud_failure(services.windows, failure); });
 }
 
 }  // namespace nuvra

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/commands/command_bodies.h"
+#include "app/commands/command_failure.h"
 #include "core/json/json_writer.h"
 #include "core/runtime/log_line.h"
 #include "core/text/ascii_case.h"
@@ -87,24 +89,32 @@ DispatchOutcome UiCommandDispatcher::dispatch_ui_command(CommandCall call) {
 
 void UiCommandDispatcher::run(std::size_t index, CommandCall& call) {
   const UiCommand& command = ui_command_table[index];
-  if (auto refused = check_command_arguments(command, call.arguments)) {
-    call.reply(rejection(*refused));
-    return;
+  CommandReply reply;
+  try {
+    reply = answer(index, call.arguments);
+  } catch (...) {
+    // The body broke off (out of memory, a library's exception): the page still gets its one answer,
+    // and the thread goes on serving. The arguments stay out of the log: they are the user's.
+    write_log_line(services_.log, "[kovi] UI command " + std::string(command.name) + " ended abnormally");
+    reply = failed_command_reply(command);
   }
-  const nlohmann::json* arguments = std::get_if<nlohmann::json>(&call.arguments);
-  if (arguments == nullptr || !arguments->is_object()) arguments = &no_arguments();
+  call.reply(std::move(reply));
+}
 
-  CommandBodyResult result = ui_command_body(index)({state_, services_, command}, JsonNode(*arguments));
-  if (!result) {
-    call.reply(rejection(body_argument_error_text(command, result.error())));
-  } else if (!*result) {
+CommandReply UiCommandDispatcher::answer(std::size_t index, const CommandPayload& arguments) {
+  const UiCommand& command = ui_command_table[index];
+  if (auto refused = check_command_arguments(command, arguments)) return rejection(*refused);
+  const nlohmann::json* object = std::get_if<nlohmann::json>(&arguments);
+  if (object == nullptr || !object->is_object()) object = &no_arguments();
+
+  CommandBodyResult result = ui_command_body(index)({state_, services_, command}, JsonNode(*object));
+  if (!result) return rejection(body_argument_error_text(command, result.error()));
+  if (!*result) {
     // The key commands refuse with a cloud error's JSON object, which their bodies wrote.
-    call.reply(command.rejects == CommandRejects::CloudError
-                   ? CommandReply{true, std::move(result->error().text)}
-                   : rejection(result->error().text));
-  } else {
-    call.reply(CommandReply{false, std::move(**result)});
+    return command.rejects == CommandRejects::CloudError ? CommandReply{true, std::move(result->error().text)}
+                                                         : rejection(result->error().text);
   }
+  return CommandReply{false, std::move(**result)};
 }
 
 }  // namespace nuvra

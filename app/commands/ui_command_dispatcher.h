@@ -54,8 +54,10 @@ enum class DispatchOutcome : std::uint8_t {
 // A main-thread command's arguments are taken, its body runs and its answer goes out before
 // dispatch_ui_command returns; a task command's call moves whole onto the blocking pool, where its
 // arguments are taken, its body runs and it is answered, and dispatch_ui_command returns at once.
-// An argument that fails (command_arguments.h) rejects the call before any of the body runs. The
-// dispatcher takes no lock of its own: the bodies take the locks of what they touch.
+// An argument that fails (command_arguments.h) rejects the call before any of the body runs; a body
+// that throws is logged by the command's name and answered with the command's failure
+// (command_failure.h). The dispatcher takes no lock of its own: the bodies take the locks of what
+// they touch.
 //
 // The program has one, called on the main thread; it and everything it refers to must outlive the
 // tasks it starts.
@@ -66,7 +68,10 @@ class UiCommandDispatcher {
   DispatchOutcome dispatch_ui_command(CommandCall call);
 
  private:
+  // Answers the call once; a body that throws is answered with its command's failure
+  // (command_failure.h).
   void run(std::size_t index, CommandCall& call);
+  [[nodiscard]] CommandReply answer(std::size_t index, const CommandPayload& arguments);
 
   ProgramState& state_;
   const UiCommandServices services_;

@@ -22,6 +22,7 @@
 #include "app/program/program_card_services.h"
 #include "app/program/program_cloud_services.h"
 #include "asr/asr_engine.h"
+#include "core/runtime/log_line.h"
 #include "core/storage/file_names.h"
 
 namespace nuvra {
@@ -65,13 +66,19 @@ RecordActionServices record_actions(const CardServices& cards, const TransformAc
 }
 
 // A cloud instruction waits on a dialog, a snip and a request for minutes: it goes to the blocking
-// pool, and the dictation's thread ends as for any other command.
+// pool, and the dictation's thread ends as for any other command. One that breaks off (out of memory,
+// a library's exception) shows the bar its failure card instead of leaving it at "Working…".
 std::function<void(std::string_view)> cloud_instruction_action(
     const std::optional<CloudActionServices>& cloud, CommandTaskPool* tasks) {
   if (!cloud || tasks == nullptr) return {};
   return [services = &*cloud, tasks](std::string_view instruction) {
     tasks->post([services, instruction = std::string(instruction)] {
-      dispatch_cloud_instruction(*services, instruction);
+      try {
+        dispatch_cloud_instruction(*services, instruction);
+      } catch (...) {
+        write_log_line(services->log, "[kovi] cloud instruction ended abnormally");
+        emit_cloud_failure(services->windows, broken_off_cloud_failure());
+      }
     });
   };
 }

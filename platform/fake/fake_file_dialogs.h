@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,13 @@ class FakeFileDialogs final : public FileDialogs {
   // The next dialog's choice; none is the user cancelling it.
   void queue_choice(std::optional<std::filesystem::path> choice) {
     const std::scoped_lock lock(mutex_);
-    choices_.push_back(std::move(choice));
+    choices_.push_back({std::move(choice), false});
+  }
+
+  // The next dialog breaks down: it throws, as a toolkit's failure deep inside it would.
+  void queue_breakdown() {
+    const std::scoped_lock lock(mutex_);
+    choices_.push_back({std::nullopt, true});
   }
 
   std::vector<std::string> requests() const {
@@ -50,13 +57,19 @@ class FakeFileDialogs final : public FileDialogs {
     const std::scoped_lock lock(mutex_);
     requests_.push_back(std::move(request));
     if (choices_.empty()) return std::nullopt;
-    std::optional<std::filesystem::path> choice = std::move(choices_.front());
+    Answer next = std::move(choices_.front());
     choices_.pop_front();
-    return choice;
+    if (next.breaks_down) throw std::runtime_error("the file dialog broke down");
+    return std::move(next.choice);
   }
 
+  struct Answer {
+    std::optional<std::filesystem::path> choice;
+    bool breaks_down = false;
+  };
+
   mutable std::mutex mutex_;
-  std::deque<std::optional<std::filesystem::path>> choices_;
+  std::deque<Answer> choices_;
   std::vector<std::string> requests_;
 };
 

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "app/commands/command_bodies.h"
+#include "app/commands/command_failure.h"
 #include "app/commands/command_table.h"
 #include "app/tests/commands/command_rig.h"
 
@@ -655,6 +657,86 @@ TEST(UiCommandDispatch, ARejectionIsWrittenAsAJsonString) {
   const CommandReply reply = rig.call("retry_storage_issue", R"({"store": "a\"b\\c\n"})");
   EXPECT_TRUE(reply.rejected);
   EXPECT_EQ(reply.json, R"("a\"b\\c\n has no retryable write failure")");
+}
+
+// A body that throws is answered with the failure its command's answer form has, whatever the
+// form: the page is never left waiting.
+TEST(UiCommandDispatch, ACommandThatEndsAbnormallyAnswersInItsOwnFailureForm) {
+  const struct {
+    std::string_view command;
+    CommandReply reply;
+  } cases[] = {
+      {"add_document", {false, R"({"outcome":"Failed","value":"Unknown"})"}},
+      {"generate_from_template", {false, R"({"outcome":"Failed","value":"Unknown"})"}},
+      {"add_template_from_text", {false, R"({"outcome":"Failed","value":"Unknown"})"}},
+      {"run_cloud_action",
+       {false, R"({"status":"failed","code":"provider_error","retry_id":null,"needs_settings":false})"}},
+      {"export_recording", {false, "false"}},
+      {"bulk_generate_from_template", {false, "null"}},
+      {"import_bulk_csv", {false, "null"}},
+      {"pick_bulk_output_folder", {false, "null"}},
+      {"send_cloud_quick_entry", {false, "null"}},
+      {"stop_recording", {false, "null"}},
+      {"set_settings", {true, R"("Command set_settings failed")"}},
+      {"pick_cloud_quick_entry_file", {true, R"("Command pick_cloud_quick_entry_file failed")"}},
+      {"set_cloud_key", {true, R"({"code":"key_store_unavailable"})"}},
+      {"get_tasks", {true, R"("Command get_tasks failed")"}},
+      {"get_settings", {true, R"("Command get_settings failed")"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::size_t index = ui_command_index(c.command);
+    ASSERT_LT(index, ui_command_table.size());
+    EXPECT_EQ(failed_command_reply(ui_command_table[index]), c.reply);
+  }
+}
+
+// A dialog that breaks down inside a task: the call is answered with its command's failure, the log
+// names the command, and the pool's threads go on answering.
+TEST(UiCommandDispatch, ATaskWhoseBodyThrowsIsAnsweredAndThePoolGoesOn) {
+  CommandRig rig;
+  rig.file_dialogs.queue_breakdown();
+  EXPECT_EQ(rig.call("add_document"), (CommandReply{false, R"({"outcome":"Failed","value":"Unknown"})"}));
+  rig.file_dialogs.queue_breakdown();
+  rig.file_dialogs.queue_breakdown();
+  EXPECT_EQ(rig.call("pick_bulk_output_folder"), (CommandReply{false, "null"}));
+  EXPECT_EQ(rig.call("pick_bulk_output_folder"), (CommandReply{false, "null"}));
+  EXPECT_EQ(rig.replies.load(), 3);
+  const std::string log = rig.log.text();
+  EXPECT_THAT(log, HasSubstr("[kovi] UI command add_document ended abnormally\n"));
+  EXPECT_THAT(log, HasSubstr("[kovi] UI command pick_bulk_output_folder ended abnormally\n"));
+
+  // An ordinary call after them is served as ever.
+  rig.file_dialogs.queue_choice(rig.folder.path());
+  EXPECT_EQ(rig.call("pick_bulk_output_folder"),
+            (CommandReply{false, nlohmann::json(rig.folder.path().string()).dump()}));
+}
+
+// The bar's sending commands answer null and tell their outcome by an event: one whose work breaks
+// off sends the failure event the bar waits for, and the log names the command, never what was sent.
+TEST(UiCommandDispatch, ACloudSendThatBreaksOffSendsTheBarItsFailure) {
+  const std::string failed =
+      R"({"status":"failed","code":"provider_error","retry_id":null,"needs_settings":false})";
+  const struct {
+    std::string_view command;
+    std::string_view arguments;
+    std::string_view event;
+  } cases[] = {
+      {"send_cloud_quick_entry", R"({"instruction": "tell Ana the secret plan"})",
+       "kovi://flowbar/cloud_quick_entry_result"},
+      {"resolve_cloud_ask", R"({"instruction": "tell Ana the secret plan", "choice": "just_answer"})",
+       "kovi://flowbar/cloud_failure"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    CommandRig rig;
+    rig.cloud_actions.settings_snapshot = []() -> Settings { throw std::runtime_error("no settings"); };
+    EXPECT_EQ(rig.call(c.command, c.arguments), (CommandReply{false, "null"}));
+    EXPECT_THAT(rig.events.events(), ElementsAre(RecordedEvent{"kovi_bar", std::string(c.event), failed}));
+    const std::string log = rig.log.text();
+    EXPECT_THAT(log, HasSubstr("[kovi] " + std::string(c.command) + " ended abnormally\n"));
+    EXPECT_THAT(log, ::testing::Not(HasSubstr("secret")));
+  }
 }
 
 }  // namespace
