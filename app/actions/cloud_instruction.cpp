@@ -53,8 +53,10 @@ std::optional<InstructionContext> gather_context(const CloudActionServices& serv
       const std::optional<std::filesystem::path> chosen =
           services.file_dialogs.choose_file_to_open(FileDialogFilter{"PDF", {"pdf"}});
       if (!chosen) return std::nullopt;
+      const std::uint64_t limit =
+          attachment_file_limit(services.requests, services.settings_snapshot().cloud_provider);
       std::expected<CloudAttachment, CloudError> attachment =
-          chosen->has_filename() ? read_cloud_attachment(*chosen, services.log)
+          chosen->has_filename() ? read_cloud_attachment(*chosen, limit, services.log)
                                  : std::unexpected(CloudError(CloudErrorKind::UnsupportedAttachment));
       if (!attachment) {
         write_log_line(services.log, "[kovi] cloud instruction: couldn't read the PDF: " +

@@ -92,7 +92,9 @@ std::expected<std::optional<QuickEntryAttachmentLabel>, CloudError> choose_quick
   const std::optional<std::filesystem::path> chosen = services.file_dialogs.choose_file_to_open(std::nullopt);
   if (!chosen) return std::nullopt;
   if (!chosen->has_filename()) return std::unexpected(CloudError(CloudErrorKind::UnsupportedAttachment));
-  std::expected<CloudAttachment, CloudError> attachment = read_cloud_attachment(*chosen, services.log);
+  const std::uint64_t limit =
+      attachment_file_limit(services.requests, services.settings_snapshot().cloud_provider);
+  std::expected<CloudAttachment, CloudError> attachment = read_cloud_attachment(*chosen, limit, services.log);
   if (!attachment) return std::unexpected(attachment.error());
   return attach(services, std::move(*attachment));
 }

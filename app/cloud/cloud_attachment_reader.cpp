@@ -21,8 +21,13 @@ std::string attachment_name(const std::filesystem::path& path) {
 }  // namespace
 
 std::expected<CloudAttachment, CloudError> read_cloud_attachment(const std::filesystem::path& path,
-                                                                 std::FILE* log) {
-  auto bytes = system_file_operations().read_file(path);
+                                                                 std::uint64_t max_bytes, std::FILE* log) {
+  auto bytes = system_file_operations().read_picked_file(path, max_bytes);
+  if (!bytes && bytes.error() == std::errc::file_too_large) {
+    write_log_line(
+        log, "[kovi] cloud attachment over the provider's limit of " + std::to_string(max_bytes) + " bytes");
+    return std::unexpected(CloudError::too_large(limit_kb_of(max_bytes)));
+  }
   if (!bytes) {
     write_log_line(log, "[kovi] cloud attachment unreadable: " + bytes.error().message());
     return std::unexpected(CloudError(CloudErrorKind::UnsupportedAttachment));

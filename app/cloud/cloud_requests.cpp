@@ -41,13 +41,18 @@ std::string chosen_cloud_model(const Settings& settings, const CloudProviderApi&
   return std::string(model.empty() ? provider.default_model() : model);
 }
 
+std::uint64_t attachment_file_limit(const CloudRequestServices& services, CloudProvider provider) {
+  return services.providers(provider).limits().max_attachment_bytes;
+}
+
 CloudOutcome run_cloud_action_request(const CloudRequestServices& services, const Settings& settings,
                                       std::string prompt, std::optional<std::string> system,
                                       const std::optional<std::string>& attachment_path) {
   const CloudProvider provider = settings.cloud_provider;
   CloudRequest request;
   if (attachment_path) {
-    auto attachment = read_cloud_attachment(*attachment_path, services.log);
+    auto attachment =
+        read_cloud_attachment(*attachment_path, attachment_file_limit(services, provider), services.log);
     if (!attachment) {
       return std::unexpected(
           services.retries.park_failed_cloud_action(attachment.error(), nullptr, provider));

@@ -45,6 +45,10 @@ struct CloudRequestServices {
 [[nodiscard]] CloudOutcome retry_parked_cloud_request(const CloudRequestServices& services,
                                                       std::uint64_t retry_id);
 
+// The largest picked file that can go to the provider as one attachment: read_cloud_attachment's
+// limit for it.
+std::uint64_t attachment_file_limit(const CloudRequestServices& services, CloudProvider provider);
+
 // The model a request goes to: the cloud_model setting trimmed, or the provider's default when that
 // leaves nothing.
 std::string chosen_cloud_model(const Settings& settings, const CloudProviderApi& provider);

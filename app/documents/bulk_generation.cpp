@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/documents/stored_copy.h"
 #include "app/documents/template_generation.h"
 #include "app/documents/template_library.h"
 #include "core/storage/atomic_file_write.h"
@@ -57,7 +58,7 @@ std::optional<BulkCsvImport> import_bulk_csv_file(StoreHandle<TemplateStore>& te
                                                   FileOperations& files) {
   const std::optional<TemplateEntry> entry = clone_template_entry(templates, id);
   if (!entry) return std::nullopt;
-  const auto content = files.read_file(csv_file);
+  const auto content = read_picked_source(csv_file, files);
   if (!content) return std::nullopt;
   const auto table = read_csv_table(as_text_view(*content));
   if (!table) return std::nullopt;

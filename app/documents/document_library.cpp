@@ -25,8 +25,8 @@ std::expected<DocumentEntry, FileFailureKind> import_document_file(StoreHandle<D
   const std::optional<std::string> extension = picked_file_extension(source);
   const std::optional<DocumentKind> kind = extension ? document_kind_of_extension(*extension) : std::nullopt;
   if (!kind) return std::unexpected(FileFailureKind::UnsupportedFileType);
-  const auto content = files.read_file(source);
-  if (!content) return std::unexpected(FileFailureKind::SourceUnreadable);
+  const auto content = read_picked_source(source, files);
+  if (!content) return std::unexpected(content.error());
   const std::filesystem::path folder = documents_folder(documents);
   if (auto created = create_stored_files_folder(folder, files); !created)
     return std::unexpected(created.error());

@@ -1,5 +1,9 @@
 #include "app/documents/stored_copy.h"
 
+#include <system_error>
+#include <utility>
+
+#include "core/runtime/log_line.h"
 #include "core/storage/encrypted_raw_file.h"
 #include "core/stores/store_status.h"
 #include "core/text/ascii_case.h"
@@ -16,6 +20,22 @@ std::optional<std::string> picked_file_extension(const std::filesystem::path& pi
   const std::string extension = picked.extension().native();
   if (extension.size() < 2 || !is_well_formed_utf8(extension)) return std::nullopt;
   return extension.substr(1);
+}
+
+std::expected<Bytes, FileFailureKind> read_picked_source(const std::filesystem::path& picked,
+                                                         FileOperations& files, std::FILE* log) {
+  auto content = files.read_picked_file(picked, picked_file_max_bytes);
+  if (content) return std::move(*content);
+  // The path stays out of the log: its names are the user's.
+  const std::error_code error = content.error();
+  if (error == std::errc::file_too_large) {
+    write_log_line(log, "[kovi] picked file refused: larger than 100 MiB");
+  } else if (error == std::errc::invalid_argument) {
+    write_log_line(log, "[kovi] picked file refused: not a regular file");
+  } else {
+    write_log_line(log, "[kovi] picked file refused: " + error.message());
+  }
+  return std::unexpected(FileFailureKind::SourceUnreadable);
 }
 
 std::string stored_copy_file_name(std::uint64_t id, std::string_view extension) {

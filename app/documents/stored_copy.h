@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -22,6 +23,17 @@ std::string picked_file_display_name(const std::filesystem::path& picked, std::s
 // The text after the last dot of the picked file's name; none when it has none (".bashrc" has none)
 // or it is not UTF-8.
 std::optional<std::string> picked_file_extension(const std::filesystem::path& picked);
+
+// The largest picked file that an import of a document or template, or a bulk CSV, reads: each is held
+// whole in memory, and nothing a person keeps as a document, a template or a table of rows comes near.
+inline constexpr std::uint64_t picked_file_max_bytes = 100ull * 1024 * 1024;
+
+// The picked file's whole content, checked before it is read (FileOperations::read_picked_file with
+// picked_file_max_bytes). What cannot be read, is not a regular file or is larger is SourceUnreadable,
+// after a line on `log` that says which ("[kovi] picked file refused: ...").
+[[nodiscard]] std::expected<Bytes, FileFailureKind> read_picked_source(const std::filesystem::path& picked,
+                                                                       FileOperations& files,
+                                                                       std::FILE* log = stderr);
 
 // "{id}.{extension in ASCII lower case}": the name of a new stored copy in the store's folder.
 std::string stored_copy_file_name(std::uint64_t id, std::string_view extension);

@@ -74,8 +74,8 @@ std::expected<TemplateEntry, FileFailureKind> import_template_file(StoreHandle<T
   if (original_file_name.empty() || !is_well_formed_utf8(original_file_name)) {
     return std::unexpected(FileFailureKind::Unknown);
   }
-  const auto content = files.read_file(source);
-  if (!content) return std::unexpected(FileFailureKind::SourceUnreadable);
+  const auto content = read_picked_source(source, files);
+  if (!content) return std::unexpected(content.error());
   auto variables = template_from_text(*content, *kind == TemplateKind::Text);
   if (!variables) return std::unexpected(FileFailureKind::TemplateUnparseable);
   return store_new_template(

@@ -114,6 +114,42 @@ class SystemFileOperations final : public FileOperations {
     ::close(descriptor);
     return content;
   }
+
+  [[nodiscard]] std::expected<Bytes, std::error_code> read_picked_file(const std::filesystem::path& file,
+                                                                       std::uint64_t max_bytes) override {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) return std::unexpected(last_error());
+    auto content = read_checked_picked_file(descriptor, max_bytes);
+    ::close(descriptor);
+    return content;
+  }
+
+ private:
+  [[nodiscard]] static std::expected<Bytes, std::error_code> read_checked_picked_file(
+      int descriptor, std::uint64_t max_bytes) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return std::unexpected(last_error());
+    if (!S_ISREG(status.st_mode)) return std::unexpected(std::make_error_code(std::errc::invalid_argument));
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    if (size > max_bytes) return std::unexpected(std::make_error_code(std::errc::file_too_large));
+    Bytes content;
+    content.reserve(static_cast<std::size_t>(size));
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+      const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+      if (count < 0) {
+        if (errno == EINTR) continue;
+        return std::unexpected(last_error());
+      }
+      if (count == 0) return content;
+      // A file that grows while it is read is held to the same limit.
+      if (static_cast<std::uint64_t>(count) > max_bytes - content.size()) {
+        return std::unexpected(std::make_error_code(std::errc::file_too_large));
+      }
+      content.insert(content.end(), buffer, buffer + count);
+    }
+  }
 };
 
 }  // namespace

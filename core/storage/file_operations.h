@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <system_error>
@@ -36,6 +37,12 @@ class FileOperations {
   // The whole content of a file; a missing file answers std::errc::no_such_file_or_directory.
   [[nodiscard]] virtual std::expected<Bytes, std::error_code> read_file(
       const std::filesystem::path& file) = 0;
+  // The whole content of a file the user picked, opened once and checked before a byte is read: what
+  // is not a regular file (a folder, a FIFO that would block the reader for ever, a device) answers
+  // std::errc::invalid_argument, and a file of more than `max_bytes` (also one that grows past it while
+  // it is read) std::errc::file_too_large, without reading it.
+  [[nodiscard]] virtual std::expected<Bytes, std::error_code> read_picked_file(
+      const std::filesystem::path& file, std::uint64_t max_bytes) = 0;
 };
 
 // The POSIX implementation, shared by every thread (it keeps no state).

@@ -1,11 +1,13 @@
 #include "app/documents/document_library.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "app/documents/stored_copy.h"
 #include "app/tests/records/record_handle_test.h"
 #include "core/documents/document_file_name.h"
 #include "core/storage/encrypted_raw_file.h"
@@ -84,6 +86,21 @@ TEST_F(DocumentLibraryTest, AFailedImportAddsNothingAndLeavesNoNotice) {
   EXPECT_TRUE(in_memory().items.empty());
   EXPECT_FALSE(std::filesystem::exists(stored("0.pdf")));
   EXPECT_TRUE(list_store_notices().empty());
+}
+
+// A picked FIFO would block the import for ever and a huge file would be held whole in memory: both
+// are refused before a byte is read.
+TEST_F(DocumentLibraryTest, APickedFileThatIsNoRegularFileOrTooLargeIsRefusedUnread) {
+  handle.fill(DocumentStore{});
+  std::filesystem::create_directories(folder / "picked");
+  ASSERT_EQ(::mkfifo((folder / "picked" / "pipe.pdf").c_str(), 0600), 0);
+  const std::filesystem::path huge = picked("huge.pdf");
+  std::filesystem::resize_file(huge, picked_file_max_bytes + 1);
+  for (const std::filesystem::path& file : {folder / "picked" / "pipe.pdf", huge}) {
+    SCOPED_TRACE(file.filename());
+    EXPECT_EQ(import_document_file(handle, clock, "a", file).error(), FileFailureKind::SourceUnreadable);
+  }
+  EXPECT_TRUE(in_memory().items.empty());
 }
 
 TEST_F(DocumentLibraryTest, AStoreNeverOpenedHasNoDocuments) {

@@ -55,6 +55,11 @@ class FailingFileOperations final : public FileOperations {
     if (fails(Step::Read)) return std::unexpected(error_);
     return system().read_file(file);
   }
+  [[nodiscard]] std::expected<Bytes, std::error_code> read_picked_file(const std::filesystem::path& file,
+                                                                       std::uint64_t max_bytes) override {
+    if (fails(Step::Read)) return std::unexpected(error_);
+    return system().read_picked_file(file, max_bytes);
+  }
 
  private:
   static FileOperations& system() { return system_file_operations(); }

@@ -48,6 +48,10 @@ class FirstRemovalFails final : public FileOperations {
   [[nodiscard]] std::expected<Bytes, std::error_code> read_file(const std::filesystem::path& file) override {
     return system_.read_file(file);
   }
+  [[nodiscard]] std::expected<Bytes, std::error_code> read_picked_file(const std::filesystem::path& file,
+                                                                       std::uint64_t max_bytes) override {
+    return system_.read_picked_file(file, max_bytes);
+  }
 
  private:
   test::FailingFileOperations system_;
