@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/program/dictation_engine.h"
@@ -70,6 +71,14 @@ class StartupTest : public ::testing::Test {
           std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
+  }
+
+  // An object for a body of in_fresh_process whose threads read it: made on the heap and never
+  // destroyed, so that it lives until the copy's _Exit. The copy's threads are never joined, and a
+  // local of the body would be gone while they still run after the body returned.
+  template <class Kept, class... Arguments>
+  static Kept& kept_until_exit(Arguments&&... arguments) {
+    return *new Kept(std::forward<Arguments>(arguments)...);
   }
 
   StartupServices services() {
@@ -337,11 +346,11 @@ bool engine_eventually(Condition condition) {
 TEST_F(StartupTest, TheDictationEngineIsMadeOnceTheLanguageIsKnownAndSpeaksIt) {
   in_fresh_process([this] {
     app.publish(windows);
-    ProgramState state(platform());
-    StartupServices startup = services();
+    ProgramState& state = kept_until_exit<ProgramState>(platform());
+    StartupServices& startup = kept_until_exit<StartupServices>(services());
     startup.language_override = "es";
-    StartedEngine doubles;
-    std::optional<DictationEngine> engine;
+    StartedEngine& doubles = kept_until_exit<StartedEngine>();
+    auto& engine = kept_until_exit<std::optional<DictationEngine>>();
     hand_dictation_engine_to_startup(engine, state, doubles.desktop(), startup);
     run_startup(state, startup);
     ASSERT_TRUE(engine.has_value());
@@ -395,10 +404,10 @@ TEST_F(StartupTest, TheDictationEngineWatchesTheKeyOfTheHotkeySetting) {
   write_sealed(key, "settings", folder / "settings.json", serialize_settings(settings).value());
   in_fresh_process([this] {
     app.publish(windows);
-    ProgramState state(platform());
-    StartupServices startup = services();
-    StartedEngine doubles;
-    std::optional<DictationEngine> engine;
+    ProgramState& state = kept_until_exit<ProgramState>(platform());
+    StartupServices& startup = kept_until_exit<StartupServices>(services());
+    StartedEngine& doubles = kept_until_exit<StartedEngine>();
+    auto& engine = kept_until_exit<std::optional<DictationEngine>>();
     hand_dictation_engine_to_startup(engine, state, doubles.desktop(), startup);
     run_startup(state, startup);
     ASSERT_TRUE(engine.has_value());
