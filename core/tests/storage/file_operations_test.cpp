@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <system_error>
 
 #include "core/tests/support/temporary_folder.h"
 
@@ -29,6 +31,12 @@ TEST(FileOperations, CreatingFoldersFailsOnAFileInTheWayAndAcceptsALinkToAFolder
   EXPECT_TRUE(std::filesystem::is_directory(folder / "trailing"));
 }
 
+// Why a picked file was refused; none when it was read.
+std::error_code picked_file_refusal(const std::filesystem::path& file, std::uint64_t max_bytes) {
+  const auto content = system_file_operations().read_picked_file(file, max_bytes);
+  return content ? std::error_code() : content.error();
+}
+
 // A picked file is checked once it is open and before a byte is read: a FIFO with no writer is refused
 // at once instead of blocking the reader, and a file over the limit is refused by its size, sparse or
 // not. A file of the limit exactly is read.
@@ -40,21 +48,14 @@ TEST(FileOperations, APickedFileIsReadOnlyWhenItIsARegularFileWithinTheLimit) {
   // 100 MiB and a byte, of which nothing is written.
   write_bytes(folder / "sparse", "");
   std::filesystem::resize_file(folder / "sparse", 100ull * 1024 * 1024 + 1);
-  FileOperations& files = system_file_operations();
 
-  EXPECT_EQ(files.read_picked_file(folder / "four", 4), Bytes({'a', 'b', 'c', 'd'}));
-  EXPECT_EQ(files.read_picked_file(folder / "four", 3),
-            std::unexpected(std::make_error_code(std::errc::file_too_large)));
-  EXPECT_EQ(files.read_picked_file(folder / "sparse", 100ull * 1024 * 1024),
-            std::unexpected(std::make_error_code(std::errc::file_too_large)));
-  EXPECT_EQ(files.read_picked_file(folder / "fifo", 4),
-            std::unexpected(std::make_error_code(std::errc::invalid_argument)));
-  EXPECT_EQ(files.read_picked_file(folder / "folder", 4),
-            std::unexpected(std::make_error_code(std::errc::invalid_argument)));
-  EXPECT_EQ(files.read_picked_file(folder / "missing", 4),
-            std::unexpected(std::make_error_code(std::errc::no_such_file_or_directory)));
-  EXPECT_EQ(files.read_picked_file("/dev/zero", 4),
-            std::unexpected(std::make_error_code(std::errc::invalid_argument)));
+  EXPECT_EQ(system_file_operations().read_picked_file(folder / "four", 4), Bytes({'a', 'b', 'c', 'd'}));
+  EXPECT_EQ(picked_file_refusal(folder / "four", 3), std::errc::file_too_large);
+  EXPECT_EQ(picked_file_refusal(folder / "sparse", 100ull * 1024 * 1024), std::errc::file_too_large);
+  EXPECT_EQ(picked_file_refusal(folder / "fifo", 4), std::errc::invalid_argument);
+  EXPECT_EQ(picked_file_refusal(folder / "folder", 4), std::errc::invalid_argument);
+  EXPECT_EQ(picked_file_refusal("/dev/zero", 4), std::errc::invalid_argument);
+  EXPECT_EQ(picked_file_refusal(folder / "missing", 4), std::errc::no_such_file_or_directory);
 }
 
 }  // namespace
