@@ -112,8 +112,14 @@ DesktopProgram::DesktopProgram()
           .developer_tools = page_developer_tools,
           .default_icon = default_window_icon(),
       }),
-      state_(ProgramPlatform{clock_, credentials_, autostart_, processes_, application_handle(),
-                             own_executable_path(), user_data_dir}) {}
+      state_(ProgramPlatform{.clock = clock_,
+                             .credentials = credentials_,
+                             .autostart = autostart_,
+                             .processes = processes_,
+                             .app = application_handle(),
+                             .own_executable = own_executable_path(),
+                             .data_folder = user_data_dir,
+                             .windows = &windows_}) {}
 
 std::expected<std::unique_ptr<DesktopProgram>, std::string> DesktopProgram::set_up() {
   std::unique_ptr<DesktopProgram> program(new DesktopProgram());

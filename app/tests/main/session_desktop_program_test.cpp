@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/diagnostics/diagnostic_report.h"
@@ -32,6 +33,7 @@
 // Last: Xlib's macros (None, Status, True...) would change what the headers above mean.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 
 #include "app/tests/support/session_keyboard_device.h"
 
@@ -508,6 +510,118 @@ TEST_F(SessionDesktopProgram, ShowsTheBarAndTheHubWithTheirPages) {
   const std::filesystem::path shots = screenshot_folder(folder_->path());
   EXPECT_TRUE(snapshot_to_png(bar, shots / "kovi_bar.png"));
   EXPECT_TRUE(snapshot_to_png(hub, shots / "main.png"));
+}
+
+// Changes one setting as the hub's settings page does: the whole record back through set_settings.
+// The command's answer.
+std::string change_setting(WebKitWebView* hub, std::string_view key, std::string_view value) {
+  const std::string script =
+      "const settings = await window.__nuvraBridge.invoke('get_settings', {});"
+      "settings['" +
+      std::string(key) + "'] = '" + std::string(value) +
+      "';"
+      "return JSON.stringify(await window.__nuvraBridge.invoke('set_settings', { settings }));";
+  return run_page_script(hub, script.c_str()).value;
+}
+
+// The window's top-left corner on the screen, as the X server has it.
+std::pair<int, int> screen_position(GtkWidget* window) {
+  int x = -1;
+  int y = -1;
+  if (GdkWindow* shown = gtk_widget_get_window(window)) gdk_window_get_origin(shown, &x, &y);
+  return {x, y};
+}
+
+// A new corner from the hub's settings moves the bar there on the screen, at the size it has.
+TEST_F(SessionDesktopProgram, ANewCornerInTheSettingsMovesTheBarOnTheScreen) {
+  WebKitWebView* bar = loaded_page("KoviBar");
+  WebKitWebView* hub = loaded_page("Nuvra");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(hub, nullptr);
+  GtkWidget* bar_window = gtk_widget_get_toplevel(GTK_WIDGET(bar));
+  // The idle dot's window, 42 by 42, at the bottom right of the session's 1280 by 800 screen.
+  const int right = 1280 - 42 - 24;
+  ASSERT_TRUE(test::pump_until(
+      [&] {
+        return screen_position(bar_window) == std::pair{right, 800 - 42 - 16};
+      },
+      10s))
+      << screen_position(bar_window).first << ", " << screen_position(bar_window).second;
+
+  ASSERT_EQ(change_setting(hub, "overlay_corner", "top_right"), "null");
+  EXPECT_TRUE(test::pump_until(
+      [&] {
+        return screen_position(bar_window) == std::pair{right, 16};
+      },
+      10s))
+      << screen_position(bar_window).first << ", " << screen_position(bar_window).second;
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(GTK_WINDOW(bar_window), &width, &height);
+  EXPECT_EQ(width, 42);
+  EXPECT_EQ(height, 42);
+
+  ASSERT_EQ(change_setting(hub, "overlay_corner", "bottom_right"), "null");
+  EXPECT_TRUE(test::pump_until(
+      [&] {
+        return screen_position(bar_window) == std::pair{right, 800 - 42 - 16};
+      },
+      10s))
+      << screen_position(bar_window).first << ", " << screen_position(bar_window).second;
+}
+
+// The variant of the theme that the window asks the window manager to draw its frame in; empty when
+// it asks for none.
+std::string theme_variant(GtkWidget* window) {
+  GdkWindow* shown = gtk_widget_get_window(window);
+  if (shown == nullptr) return "";
+  ::Display* display = GDK_WINDOW_XDISPLAY(shown);
+  ::Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* value = nullptr;
+  std::string variant;
+  if (XGetWindowProperty(display, GDK_WINDOW_XID(shown), XInternAtom(display, "_GTK_THEME_VARIANT", False), 0,
+                         64, False, XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &left,
+                         &value) == Success &&
+      value != nullptr) {
+    variant.assign(reinterpret_cast<const char*>(value), count);
+    XFree(value);
+  }
+  return variant;
+}
+
+// The whole screen, window frames included, into a PNG file.
+bool screen_to_png(const std::filesystem::path& file) {
+  GdkWindow* root = gdk_get_default_root_window();
+  GdkPixbuf* screen =
+      gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+  if (screen == nullptr) return false;
+  const bool written = gdk_pixbuf_save(screen, file.c_str(), "png", nullptr, nullptr);
+  g_object_unref(screen);
+  return written;
+}
+
+// The hub's title bar is dark from the start (the default background), light for "light" in any case,
+// and dark again for anything else. The screenshots show the frame as the session's window manager
+// draws it.
+TEST_F(SessionDesktopProgram, TheHubsTitleBarFollowsTheBackgroundSetting) {
+  WebKitWebView* hub = loaded_page("Nuvra");
+  ASSERT_NE(hub, nullptr);
+  GtkWidget* hub_window = gtk_widget_get_toplevel(GTK_WIDGET(hub));
+  EXPECT_EQ(theme_variant(hub_window), "dark");
+  const std::filesystem::path shots = screenshot_folder(folder_->path());
+  for (const auto& [background, variant] : std::vector<std::pair<std::string, std::string>>{
+           {"Light", "light"}, {"system", "dark"}, {"light", "light"}, {"dark", "dark"}}) {
+    SCOPED_TRACE(background);
+    ASSERT_EQ(change_setting(hub, "background_mode", background), "null");
+    EXPECT_TRUE(test::pump_until([&] { return theme_variant(hub_window) == variant; }, 5s))
+        << theme_variant(hub_window);
+    // Time for the page and the frame to be drawn again.
+    test::pump_until([] { return false; }, 500ms);
+    EXPECT_TRUE(screen_to_png(shots / ("hub_title_bar_" + background + ".png")));
+  }
 }
 
 TEST_F(SessionDesktopProgram, AnswersThePageAndSendsItEvents) {
