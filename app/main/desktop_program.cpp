@@ -28,6 +28,7 @@
 #include "core/runtime/thread_spawn.h"
 #include "core/storage/data_folder.h"
 #include "core/text/ascii_case.h"
+#include "platform/linux/status_notifier_tray.h"
 #include "platform/linux/x11_desktop.h"
 #include "platform/process_launcher.h"
 
@@ -234,9 +235,10 @@ std::expected<void, std::string> DesktopProgram::open_windows_and_tray() {
       .finish_recording = [this] { (void)long_recordings_->finish_recording(); },
       .quit = [] { end_process(quit_exit_status); },
   };
-  auto tray = AyatanaTray::open(
+  auto tray = StatusNotifierTray::open(
       "nuvra", default_window_icon(), tray_menu_entries(state_.running_language),
-      [actions = std::move(actions)](std::string_view id) { on_tray_menu_event(actions, id); });
+      [actions = std::move(actions)](std::string_view id) { on_tray_menu_event(actions, id); },
+      [this] { windows_.show_main_window(); });
   if (!tray) return std::unexpected(tray.error());
   tray_ = std::move(*tray);
   return {};
