@@ -31,6 +31,8 @@ class WindowShell {
   virtual std::optional<LogicalSize> overlay_work_area() = 0;
   // Gives the bar that size and places it again at the corner of the work area.
   virtual void place_overlay_bar(LogicalSize size, OverlayCorner corner) = 0;
+  // Places the bar again at `corner`, keeping the size it was last given.
+  virtual void replace_overlay_bar(OverlayCorner corner) = 0;
   // Lets the bar take the keyboard focus, giving it the focus at once, or stops it from taking any.
   virtual void set_bar_focusable(bool focusable) = 0;
 };

@@ -28,6 +28,7 @@
 #include "core/runtime/thread_spawn.h"
 #include "core/storage/data_folder.h"
 #include "core/text/ascii_case.h"
+#include "platform/linux/status_notifier_tray.h"
 #include "platform/linux/x11_desktop.h"
 #include "platform/process_launcher.h"
 
@@ -117,8 +118,14 @@ DesktopProgram::DesktopProgram()
           .developer_tools = page_developer_tools,
           .default_icon = default_window_icon(),
       }),
-      state_(ProgramPlatform{clock_, credentials_, autostart_, processes_, application_handle(),
-                             own_executable_path(), user_data_dir}) {}
+      state_(ProgramPlatform{.clock = clock_,
+                             .credentials = credentials_,
+                             .autostart = autostart_,
+                             .processes = processes_,
+                             .app = application_handle(),
+                             .own_executable = own_executable_path(),
+                             .data_folder = user_data_dir,
+                             .windows = &windows_}) {}
 
 std::expected<std::unique_ptr<DesktopProgram>, std::string> DesktopProgram::set_up() {
   std::unique_ptr<DesktopProgram> program(new DesktopProgram());
@@ -233,9 +240,10 @@ std::expected<void, std::string> DesktopProgram::open_windows_and_tray() {
       .finish_recording = [this] { (void)long_recordings_->finish_recording(); },
       .quit = [] { end_process(quit_exit_status); },
   };
-  auto tray = AyatanaTray::open(
+  auto tray = StatusNotifierTray::open(
       "nuvra", default_window_icon(), tray_menu_entries(state_.running_language),
-      [actions = std::move(actions)](std::string_view id) { on_tray_menu_event(actions, id); });
+      [actions = std::move(actions)](std::string_view id) { on_tray_menu_event(actions, id); },
+      [this] { windows_.show_main_window(); });
   if (!tray) return std::unexpected(tray.error());
   tray_ = std::move(*tray);
   return {};

@@ -10,7 +10,6 @@
 #include "app/program/program_state.h"
 #include "app/records/long_recordings.h"
 #include "platform/instance_lock.h"
-#include "platform/linux/ayatana_tray.h"
 #include "platform/linux/desktop_screen_snip.h"
 #include "platform/linux/desktop_shell.h"
 #include "platform/linux/gtk_file_dialogs.h"
@@ -20,6 +19,7 @@
 #include "platform/linux/system_clock.h"
 #include "platform/linux/webkit_windows.h"
 #include "platform/linux/xdg_autostart.h"
+#include "platform/tray.h"
 
 namespace nuvra {
 
@@ -70,7 +70,7 @@ class DesktopProgram {
 
   std::optional<LongRecordings> long_recordings_;
   std::optional<UiCommandDispatcher> dispatcher_;
-  std::unique_ptr<AyatanaTray> tray_;
+  std::unique_ptr<Tray> tray_;
 };
 
 // Installs the crash hook: on a panic of any thread, on an exception that nothing catches (the main

@@ -31,8 +31,13 @@ ProgramState::ProgramState(const ProgramPlatform& platform)
                          [this] {
                            if (asr_models) asr_models->asr_reload_thread();
                          },
-                     // The bar window does not exist yet; the window shell re-places it.
-                     .replace_overlay_bar = {},
+                     .replace_overlay_bar =
+                         [this] {
+                           if (this->platform.windows == nullptr) return;
+                           // The latest corner: of overlapping changes, the last one's stands.
+                           this->platform.windows->replace_overlay_bar(
+                               live_settings.settings_snapshot().overlay_corner);
+                         },
                      .spawn = spawn_detached_thread}),
       downloader(ModelDownloaderServices{
           .catalogue = platform.models,

@@ -35,6 +35,7 @@
 #include "platform/clock.h"
 #include "platform/credential_store.h"
 #include "platform/process_launcher.h"
+#include "platform/window_shell.h"
 
 namespace nuvra {
 
@@ -53,6 +54,8 @@ struct ProgramPlatform {
   // How the model downloads reach their addresses; tests that serve models over loopback allow plain
   // HTTP here.
   HttpClientOptions model_downloads_http = {};
+  // The program's windows, which a change of the bar's corner moves; none in tests without windows.
+  WindowShell* windows = nullptr;
 };
 
 // Every process-wide object of the program, created empty once and filled by the start-up routine

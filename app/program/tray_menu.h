@@ -13,8 +13,7 @@ namespace nuvra {
 
 // The tray icon's menu, top to bottom: "open", "demo_rec", "demo_idle", a separator, "start_recording",
 // "stop_recording", a separator, "quit". The labels are in the language the program runs in, fixed
-// when the menu is made. The tray protocol of the Linux desktop has no click of its own on the icon:
-// a click opens this menu, whose first entry opens the hub.
+// when the menu is made. A left click on the icon itself opens the hub and never this menu.
 std::vector<TrayMenuEntry> tray_menu_entries(Language language);
 
 // What the menu's entries do.

@@ -28,7 +28,7 @@ struct SettingsChangeEffects {
   // model that the settings now name (AsrModelLoader::asr_reload_thread). Empty: no reload.
   std::function<void()> reload_asr_model;
   // Moves the bar window, at its current size, to the corner now set; runs on the changing thread
-  // and does nothing when the bar window does not exist. Empty until the window shell provides it.
+  // and does nothing when the bar window does not exist. Empty: the program has no windows.
   std::function<void()> replace_overlay_bar;
   // Starts the one-shot threads; tests run them when they choose.
   Spawner spawn = spawn_detached_thread;

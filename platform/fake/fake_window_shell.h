@@ -32,6 +32,9 @@ class FakeWindowShell final : public WindowShell {
     placements_.push_back({size, corner});
     requests_.push_back("place bar");
   }
+  void replace_overlay_bar(OverlayCorner corner) override {
+    record(corner == OverlayCorner::TopRight ? "replace bar top right" : "replace bar bottom right");
+  }
   void set_bar_focusable(bool focusable) override {
     record(focusable ? "bar focusable" : "bar not focusable");
   }
@@ -51,7 +54,8 @@ class FakeWindowShell final : public WindowShell {
     work_area_ = area;
   }
 
-  // Every request in order: "show main", "hub title bar dark", "place bar", "bar not focusable"...
+  // Every request in order: "show main", "hub title bar dark", "place bar", "replace bar top right",
+  // "bar not focusable"...
   std::vector<std::string> requests() const {
     const std::lock_guard lock(mutex_);
     return requests_;

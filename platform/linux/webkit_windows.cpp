@@ -1,5 +1,6 @@
 #include "platform/linux/webkit_windows.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -184,6 +185,8 @@ struct WebKitWindows::Window {
   std::string label;
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
+  // The bar's size as last placed, in logical pixels: its size changes only by being placed.
+  LogicalSize placed_size;
 };
 
 struct WebKitWindows::State {
@@ -409,8 +412,20 @@ void WebKitWindows::show_main_window() {
   });
 }
 
-// The title bar belongs to the window manager here, which draws it in the desktop's own theme.
-void WebKitWindows::apply_hub_title_bar_theme(bool) {}
+// The title bar belongs to the window manager, which reads the variant of the window's theme that
+// the window asks for (_GTK_THEME_VARIANT) and draws a dark or a light frame for it.
+void WebKitWindows::apply_hub_title_bar_theme(bool dark) {
+  on_main_thread([this, dark] {
+    Window* hub = find(hub_label);
+    if (hub == nullptr) return;
+    gtk_widget_realize(hub->window);
+    GdkWindow* window = gtk_widget_get_window(hub->window);
+    if (window != nullptr && GDK_IS_X11_WINDOW(window)) {
+      // Only read, although declared without const.
+      gdk_x11_window_set_theme_variant(window, const_cast<char*>(dark ? "dark" : "light"));
+    }
+  });
+}
 
 bool WebKitWindows::has_overlay_bar() {
   if (std::this_thread::get_id() == state_->main_thread) return find(bar_label) != nullptr;
@@ -449,29 +464,43 @@ std::optional<LogicalSize> WebKitWindows::overlay_work_area() {
   return answered.get();
 }
 
+namespace {
+
+// Gives the bar `size` and moves it to `corner` of its monitor's work area; on the main thread.
+void place_bar_now(WebKitWindows::Window& bar, LogicalSize size, OverlayCorner corner) {
+  bar.placed_size = size;
+  // The window is resizable for us and held at exactly this size by its hints: a window that is not
+  // resizable keeps the largest size its page ever asked for, and the bar shrinks after every card.
+  const int width = logical_pixels(size.width);
+  const int height = logical_pixels(size.height);
+  GdkGeometry exactly{};
+  exactly.min_width = exactly.max_width = width;
+  exactly.min_height = exactly.max_height = height;
+  gtk_window_set_geometry_hints(GTK_WINDOW(bar.window), nullptr, &exactly,
+                                static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+  gtk_widget_set_size_request(GTK_WIDGET(bar.view), width, height);
+  gtk_window_resize(GTK_WINDOW(bar.window), width, height);
+  const std::optional<MonitorArea> area = monitor_area(bar_monitor(bar.window));
+  if (!area) {
+    write_log_line(stderr, "[kovi] no monitor found \u2014 overlay stays at default position");
+    return;
+  }
+  const PhysicalRect placed = overlay_bar_placement(*area, size, corner);
+  gtk_window_move(GTK_WINDOW(bar.window), static_cast<int>(placed.x / area->scale),
+                  static_cast<int>(placed.y / area->scale));
+}
+
+}  // namespace
+
 void WebKitWindows::place_overlay_bar(LogicalSize size, OverlayCorner corner) {
   on_main_thread([this, size, corner] {
-    Window* bar = find(bar_label);
-    if (bar == nullptr) return;
-    // The window is resizable for us and held at exactly this size by its hints: a window that is not
-    // resizable keeps the largest size its page ever asked for, and the bar shrinks after every card.
-    const int width = logical_pixels(size.width);
-    const int height = logical_pixels(size.height);
-    GdkGeometry exactly{};
-    exactly.min_width = exactly.max_width = width;
-    exactly.min_height = exactly.max_height = height;
-    gtk_window_set_geometry_hints(GTK_WINDOW(bar->window), nullptr, &exactly,
-                                  static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
-    gtk_widget_set_size_request(GTK_WIDGET(bar->view), width, height);
-    gtk_window_resize(GTK_WINDOW(bar->window), width, height);
-    const std::optional<MonitorArea> area = monitor_area(bar_monitor(bar->window));
-    if (!area) {
-      write_log_line(stderr, "[kovi] no monitor found \u2014 overlay stays at default position");
-      return;
-    }
-    const PhysicalRect placed = overlay_bar_placement(*area, size, corner);
-    gtk_window_move(GTK_WINDOW(bar->window), static_cast<int>(placed.x / area->scale),
-                    static_cast<int>(placed.y / area->scale));
+    if (Window* bar = find(bar_label)) place_bar_now(*bar, size, corner);
+  });
+}
+
+void WebKitWindows::replace_overlay_bar(OverlayCorner corner) {
+  on_main_thread([this, corner] {
+    if (Window* bar = find(bar_label)) place_bar_now(*bar, bar->placed_size, corner);
   });
 }
 

@@ -62,6 +62,7 @@ class WebKitWindows final : public WindowShell, public EventSink {
   bool has_overlay_bar() override;
   std::optional<LogicalSize> overlay_work_area() override;
   void place_overlay_bar(LogicalSize size, OverlayCorner corner) override;
+  void replace_overlay_bar(OverlayCorner corner) override;
   void set_bar_focusable(bool focusable) override;
 
   void emit(std::string_view window_label, std::string_view event_name, std::string payload_json) override;

@@ -124,8 +124,15 @@ class CommandRig {
   FakeProcessLauncher processes{clock, [](std::string_view) { return FakeProcessLauncher::Stall{}; }};
   RecordingEventSink events;
   ApplicationHandle app;
-  ProgramState state{ProgramPlatform{clock, credentials, autostart, processes, app, folder / "nuvra-app",
-                                     current_command_rig_data_folder}};
+  FakeWindowShell windows;
+  ProgramState state{ProgramPlatform{.clock = clock,
+                                     .credentials = credentials,
+                                     .autostart = autostart,
+                                     .processes = processes,
+                                     .app = app,
+                                     .own_executable = folder / "nuvra-app",
+                                     .data_folder = current_command_rig_data_folder,
+                                     .windows = &windows}};
 
   FakeClipboard clipboard;
   FakeSyntheticInput synthetic_input;
@@ -137,7 +144,6 @@ class CommandRig {
     script.properties = {"bluez_input.00_1B_66.0", "bluetooth"};
     return script;
   }()};
-  FakeWindowShell windows;
   FakeFileDialogs file_dialogs;
   CapturedLog log;
   PendingCards cards;

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/diagnostics/diagnostic_report.h"
@@ -33,6 +35,7 @@
 // Last: Xlib's macros (None, Status, True...) would change what the headers above mean.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 
 #include "app/tests/support/session_keyboard_device.h"
 
@@ -281,8 +284,10 @@ GVariant* call_bus(GDBusConnection* bus, const std::string& service, const std::
                                      nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
 }
 
-// The id of the menu item labelled `label` in a com.canonical.dbusmenu layout, or -1.
-int menu_item_id(GVariant* layout, std::string_view label) {
+// Each top-level item of a com.canonical.dbusmenu layout, in order, with its id and its line: its
+// label, or "-" for a separator.
+std::vector<std::pair<int, std::string>> menu_lines(GVariant* layout) {
+  std::vector<std::pair<int, std::string>> lines;
   g_autoptr(GVariant) root = g_variant_get_child_value(layout, 1);
   g_autoptr(GVariant) children = g_variant_get_child_value(root, 2);
   for (gsize i = 0; i < g_variant_n_children(children); ++i) {
@@ -291,8 +296,21 @@ int menu_item_id(GVariant* layout, std::string_view label) {
     gint32 id = 0;
     g_autoptr(GVariant) properties = nullptr;
     g_variant_get(item, "(i@a{sv}av)", &id, &properties, nullptr);
+    const char* type = nullptr;
     const char* text = nullptr;
-    if (g_variant_lookup(properties, "label", "&s", &text) && text != nullptr && label == text) return id;
+    if (g_variant_lookup(properties, "type", "&s", &type) && std::string_view(type) == "separator") {
+      lines.emplace_back(id, "-");
+    } else {
+      lines.emplace_back(id, g_variant_lookup(properties, "label", "&s", &text) ? text : "");
+    }
+  }
+  return lines;
+}
+
+// The id of the menu item labelled `label`, or -1.
+int menu_item_id(GVariant* layout, std::string_view label) {
+  for (const auto& [id, line] : menu_lines(layout)) {
+    if (line == label) return id;
   }
   return -1;
 }
@@ -331,6 +349,14 @@ int menu_item_id(GVariant* layout, std::string_view label) {
   return found;
 }
 
+// The session's display, for the tests' own look at the program's windows. A window may vanish
+// between being listed and being read: Xlib's default answer to that error ends the test process and
+// leaves the program behind, so each such request fails on its own instead.
+::Display* open_session_display() {
+  XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+  return XOpenDisplay(nullptr);
+}
+
 bool x_window_viewable(::Display* display, ::Window window) {
   XWindowAttributes attributes{};
   return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
@@ -347,8 +373,39 @@ bool wait_until(Condition done, std::chrono::milliseconds limit) {
   return true;
 }
 
-// The real program, and a StatusNotifier watcher that hosts its tray icon; the tests choose the
-// menu's entries over D-Bus, as a panel does.
+// A close request to `window`, as the window manager sends it for the close button.
+void request_close(::Display* display, ::Window window) {
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &close);
+  XFlush(display);
+}
+
+// The "service path" line of the item that registers with `watcher` next, split; none in `limit`.
+std::optional<std::pair<std::string, std::string>> registered_item(ChildProgram& watcher,
+                                                                   std::chrono::milliseconds limit) {
+  const std::optional<std::string> line = watcher.read_line(limit);
+  if (!line || line->find(' ') == std::string::npos) return std::nullopt;
+  return std::pair{line->substr(0, line->find(' ')), line->substr(line->find(' ') + 1)};
+}
+
+// The object path of the menu that the item at `service` and `path` exports; empty when none.
+std::string item_menu_path(GDBusConnection* bus, const std::string& service, const std::string& path) {
+  g_autoptr(GVariant) property = call_bus(bus, service, path, "org.freedesktop.DBus.Properties", "Get",
+                                          g_variant_new("(ss)", "org.kde.StatusNotifierItem", "Menu"));
+  if (property == nullptr) return "";
+  g_autoptr(GVariant) boxed = g_variant_get_child_value(property, 0);
+  g_autoptr(GVariant) menu = g_variant_get_variant(boxed);
+  return g_variant_get_string(menu, nullptr);
+}
+
+// The real program, and a StatusNotifier watcher that hosts its tray icon; the tests click the icon
+// and choose the menu's entries over D-Bus, as a panel does.
 class SessionDesktopProgramTray : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -359,21 +416,17 @@ class SessionDesktopProgramTray : public ::testing::Test {
     app_.emplace(
         std::vector<std::string>{NUVRA_APP},
         std::vector<std::string>{"LOCALAPPDATA=" + folder_.path().string(), "NUVRA_LANGUAGE_OVERRIDE=en"});
-    const std::optional<std::string> item = watcher_->read_line(30s);
+    const auto item = registered_item(*watcher_, 30s);
     ASSERT_TRUE(item) << "the program's tray icon never registered";
-    service_ = item->substr(0, item->find(' '));
-    path_ = item->substr(item->find(' ') + 1);
+    std::tie(service_, path_) = *item;
 
     bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
     ASSERT_NE(bus_, nullptr);
-    g_autoptr(GVariant) menu_property = item_property("Menu");
-    ASSERT_NE(menu_property, nullptr);
-    g_autoptr(GVariant) menu_boxed = g_variant_get_child_value(menu_property, 0);
-    g_autoptr(GVariant) menu_path = g_variant_get_variant(menu_boxed);
-    menu_ = g_variant_get_string(menu_path, nullptr);
-    const char* labels[] = {"label", nullptr};
+    menu_ = item_menu_path(bus_, service_, path_);
+    ASSERT_FALSE(menu_.empty());
+    const char* every_property[] = {nullptr};
     layout_ = call_bus(bus_, service_, menu_, "com.canonical.dbusmenu", "GetLayout",
-                       g_variant_new("(ii^as)", 0, -1, labels));
+                       g_variant_new("(ii^as)", 0, -1, every_property));
     ASSERT_NE(layout_, nullptr);
   }
   void TearDown() override {
@@ -384,6 +437,12 @@ class SessionDesktopProgramTray : public ::testing::Test {
   GVariant* item_property(const char* name) {
     return call_bus(bus_, service_, path_, "org.freedesktop.DBus.Properties", "Get",
                     g_variant_new("(ss)", "org.kde.StatusNotifierItem", name));
+  }
+  // A call of the item's own, with the click's place on the screen, as a host makes it.
+  bool call_item(const char* method) {
+    g_autoptr(GVariant) answer =
+        call_bus(bus_, service_, path_, "org.kde.StatusNotifierItem", method, g_variant_new("(ii)", 600, 10));
+    return answer != nullptr;
   }
   // Chooses the menu's entry labelled `label`; false when there is none. The quit entry ends the
   // program before it answers, so the answer is not waited for.
@@ -408,15 +467,29 @@ class SessionDesktopProgramTray : public ::testing::Test {
 
 // Choosing "Quit Nuvra" ends the program at once with status 0.
 TEST_F(SessionDesktopProgramTray, QuitFromTheTrayMenuEndsTheProgramWithStatusZero) {
-  EXPECT_GE(menu_item_id(layout_, "Open Nuvra"), 0);
   ASSERT_FALSE(app_->wait(0ms)) << "the program ended before its quit";
   ASSERT_TRUE(choose("Quit Nuvra"));
   EXPECT_EQ(app_->wait(10s), quit_exit_status);
 }
 
-// Closing the hub hides it; "Open Nuvra" shows it again. The icon is the default window icon.
-TEST_F(SessionDesktopProgramTray, OpenNuvraShowsTheHiddenHub) {
-  ::Display* display = XOpenDisplay(nullptr);
+// The menu the host shows on a right click: the program's entries in their order, separators between.
+TEST_F(SessionDesktopProgramTray, TheExportedMenuHoldsTheEntriesInTheirOrder) {
+  std::vector<std::string> lines;
+  for (const auto& [id, line] : menu_lines(layout_)) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Open Nuvra", "Demo: recording", "Demo: idle", "-",
+                                             "Start Recording", "Stop Recording", "-", "Quit Nuvra"}));
+  // Not a menu only: the host calls Activate for a left click instead of opening the menu.
+  g_autoptr(GVariant) is_menu = item_property("ItemIsMenu");
+  ASSERT_NE(is_menu, nullptr);
+  g_autoptr(GVariant) is_menu_boxed = g_variant_get_child_value(is_menu, 0);
+  g_autoptr(GVariant) is_menu_value = g_variant_get_variant(is_menu_boxed);
+  EXPECT_FALSE(g_variant_get_boolean(is_menu_value));
+}
+
+// Closing the hub hides it; a left click on the icon (the host's Activate) shows it again, and so does
+// "Open Nuvra". A right click or a middle click leaves it hidden. The icon is the default window icon.
+TEST_F(SessionDesktopProgramTray, ALeftClickOnTheIconOrOpenNuvraShowsTheHiddenHub) {
+  ::Display* display = open_session_display();
   ASSERT_NE(display, nullptr);
   ::Window hub = None;
   ASSERT_TRUE(wait_until(
@@ -427,36 +500,72 @@ TEST_F(SessionDesktopProgramTray, OpenNuvraShowsTheHiddenHub) {
       20s))
       << "the hub never showed";
 
-  // A close request, as the window manager sends it for the close button.
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = hub;
-  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, hub, False, NoEventMask, &close);
-  XFlush(display);
+  request_close(display, hub);
   EXPECT_TRUE(wait_until([&] { return !x_window_viewable(display, hub); }, 10s))
       << "the close did not hide the hub";
   EXPECT_FALSE(app_->wait(0ms)) << "the close ended the program";
+  EXPECT_TRUE(call_item("ContextMenu"));
+  EXPECT_TRUE(call_item("SecondaryActivate"));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(x_window_viewable(display, hub)) << "a right or middle click showed the hub";
+  ASSERT_TRUE(call_item("Activate"));
+  EXPECT_TRUE(wait_until([&] { return x_window_viewable(display, hub); }, 10s))
+      << "a left click left the hub hidden";
 
+  request_close(display, hub);
+  EXPECT_TRUE(wait_until([&] { return !x_window_viewable(display, hub); }, 10s));
   ASSERT_TRUE(choose("Open Nuvra"));
   EXPECT_TRUE(wait_until([&] { return x_window_viewable(display, hub); }, 10s)) << "the hub stayed hidden";
   XCloseDisplay(display);
 
-  g_autoptr(GVariant) icon_property = item_property("IconName");
-  ASSERT_NE(icon_property, nullptr);
-  g_autoptr(GVariant) icon_boxed = g_variant_get_child_value(icon_property, 0);
-  g_autoptr(GVariant) icon_name = g_variant_get_variant(icon_boxed);
-  const std::filesystem::path icon_file = g_variant_get_string(icon_name, nullptr);
-  GError* error = nullptr;
-  GdkPixbuf* icon = gdk_pixbuf_new_from_file(icon_file.c_str(), &error);
-  ASSERT_NE(icon, nullptr) << icon_file << ": " << (error != nullptr ? error->message : "");
-  EXPECT_EQ(gdk_pixbuf_get_width(icon), 32);
-  EXPECT_EQ(gdk_pixbuf_get_height(icon), 32);
-  EXPECT_TRUE(gdk_pixbuf_get_has_alpha(icon));
-  g_object_unref(icon);
+  // One picture, 32 by 32, its pixels ARGB.
+  g_autoptr(GVariant) pixmap_property = item_property("IconPixmap");
+  ASSERT_NE(pixmap_property, nullptr);
+  g_autoptr(GVariant) pixmap_boxed = g_variant_get_child_value(pixmap_property, 0);
+  g_autoptr(GVariant) pixmaps = g_variant_get_variant(pixmap_boxed);
+  ASSERT_EQ(g_variant_n_children(pixmaps), 1u);
+  gint32 width = 0;
+  gint32 height = 0;
+  g_autoptr(GVariant) pixels = nullptr;
+  g_variant_get_child(pixmaps, 0, "(ii@ay)", &width, &height, &pixels);
+  EXPECT_EQ(width, 32);
+  EXPECT_EQ(height, 32);
+  EXPECT_EQ(g_variant_n_children(pixels), 32u * 32u * 4u);
+}
+
+// A program started while no StatusNotifier host runs keeps going, and its icon registers with the
+// watcher that appears later, with its menu.
+TEST(SessionDesktopProgramLateTray, TheIconRegistersWithAWatcherThatAppearsLater) {
+  TemporaryFolder folder;
+  prepare_local_app_data(folder.path());
+  ChildProgram app(
+      std::vector<std::string>{NUVRA_APP},
+      std::vector<std::string>{"LOCALAPPDATA=" + folder.path().string(), "NUVRA_LANGUAGE_OVERRIDE=es"});
+  ::Display* display = open_session_display();
+  ASSERT_NE(display, nullptr);
+  EXPECT_TRUE(wait_until(
+      [&] {
+        const ::Window hub = x_window_of(display, DefaultRootWindow(display), app.pid(), "Nuvra");
+        return hub != None && x_window_viewable(display, hub);
+      },
+      20s))
+      << "the program never showed its hub";
+  XCloseDisplay(display);
+  ASSERT_FALSE(app.wait(0ms)) << "the program ended without a watcher";
+
+  ChildProgram watcher(std::vector<std::string>{"/usr/bin/python3", NUVRA_FAKE_STATUS_NOTIFIER_WATCHER});
+  ASSERT_EQ(watcher.read_line(10s), "ready");
+  const auto item = registered_item(watcher, 10s);
+  ASSERT_TRUE(item) << "the icon never registered with the new watcher";
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  ASSERT_NE(bus, nullptr);
+  const char* every_property[] = {nullptr};
+  g_autoptr(GVariant) layout =
+      call_bus(bus, item->first, item_menu_path(bus, item->first, item->second), "com.canonical.dbusmenu",
+               "GetLayout", g_variant_new("(ii^as)", 0, -1, every_property));
+  ASSERT_NE(layout, nullptr);
+  EXPECT_GE(menu_item_id(layout, "Salir de Nuvra"), 0);
+  g_object_unref(bus);
 }
 
 class SessionDesktopProgram : public ::testing::Test {
@@ -521,6 +630,118 @@ TEST_F(SessionDesktopProgram, ShowsTheBarAndTheHubWithTheirPages) {
   const std::filesystem::path shots = screenshot_folder(folder_->path());
   EXPECT_TRUE(snapshot_to_png(bar, shots / "kovi_bar.png"));
   EXPECT_TRUE(snapshot_to_png(hub, shots / "main.png"));
+}
+
+// Changes one setting as the hub's settings page does: the whole record back through set_settings.
+// The command's answer.
+std::string change_setting(WebKitWebView* hub, std::string_view key, std::string_view value) {
+  const std::string script =
+      "const settings = await window.__nuvraBridge.invoke('get_settings', {});"
+      "settings['" +
+      std::string(key) + "'] = '" + std::string(value) +
+      "';"
+      "return JSON.stringify(await window.__nuvraBridge.invoke('set_settings', { settings }));";
+  return run_page_script(hub, script.c_str()).value;
+}
+
+// The window's top-left corner on the screen, as the X server has it.
+std::pair<int, int> screen_position(GtkWidget* window) {
+  int x = -1;
+  int y = -1;
+  if (GdkWindow* shown = gtk_widget_get_window(window)) gdk_window_get_origin(shown, &x, &y);
+  return {x, y};
+}
+
+// A new corner from the hub's settings moves the bar there on the screen, at the size it has.
+TEST_F(SessionDesktopProgram, ANewCornerInTheSettingsMovesTheBarOnTheScreen) {
+  WebKitWebView* bar = loaded_page("KoviBar");
+  WebKitWebView* hub = loaded_page("Nuvra");
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(hub, nullptr);
+  GtkWidget* bar_window = gtk_widget_get_toplevel(GTK_WIDGET(bar));
+  // The idle dot's window, 42 by 42, at the bottom right of the session's 1280 by 800 screen.
+  const int right = 1280 - 42 - 24;
+  ASSERT_TRUE(test::pump_until(
+      [&] {
+        return screen_position(bar_window) == std::pair{right, 800 - 42 - 16};
+      },
+      10s))
+      << screen_position(bar_window).first << ", " << screen_position(bar_window).second;
+
+  ASSERT_EQ(change_setting(hub, "overlay_corner", "top_right"), "null");
+  EXPECT_TRUE(test::pump_until(
+      [&] {
+        return screen_position(bar_window) == std::pair{right, 16};
+      },
+      10s))
+      << screen_position(bar_window).first << ", " << screen_position(bar_window).second;
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(GTK_WINDOW(bar_window), &width, &height);
+  EXPECT_EQ(width, 42);
+  EXPECT_EQ(height, 42);
+
+  ASSERT_EQ(change_setting(hub, "overlay_corner", "bottom_right"), "null");
+  EXPECT_TRUE(test::pump_until(
+      [&] {
+        return screen_position(bar_window) == std::pair{right, 800 - 42 - 16};
+      },
+      10s))
+      << screen_position(bar_window).first << ", " << screen_position(bar_window).second;
+}
+
+// The variant of the theme that the window asks the window manager to draw its frame in; empty when
+// it asks for none.
+std::string theme_variant(GtkWidget* window) {
+  GdkWindow* shown = gtk_widget_get_window(window);
+  if (shown == nullptr) return "";
+  ::Display* display = GDK_WINDOW_XDISPLAY(shown);
+  ::Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* value = nullptr;
+  std::string variant;
+  if (XGetWindowProperty(display, GDK_WINDOW_XID(shown), XInternAtom(display, "_GTK_THEME_VARIANT", False), 0,
+                         64, False, XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &left,
+                         &value) == Success &&
+      value != nullptr) {
+    variant.assign(reinterpret_cast<const char*>(value), count);
+    XFree(value);
+  }
+  return variant;
+}
+
+// The whole screen, window frames included, into a PNG file.
+bool screen_to_png(const std::filesystem::path& file) {
+  GdkWindow* root = gdk_get_default_root_window();
+  GdkPixbuf* screen =
+      gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
+  if (screen == nullptr) return false;
+  const bool written = gdk_pixbuf_save(screen, file.c_str(), "png", nullptr, nullptr);
+  g_object_unref(screen);
+  return written;
+}
+
+// The hub's title bar is dark from the start (the default background), light for "light" in any case,
+// and dark again for anything else. The screenshots show the frame as the session's window manager
+// draws it.
+TEST_F(SessionDesktopProgram, TheHubsTitleBarFollowsTheBackgroundSetting) {
+  WebKitWebView* hub = loaded_page("Nuvra");
+  ASSERT_NE(hub, nullptr);
+  GtkWidget* hub_window = gtk_widget_get_toplevel(GTK_WIDGET(hub));
+  EXPECT_EQ(theme_variant(hub_window), "dark");
+  const std::filesystem::path shots = screenshot_folder(folder_->path());
+  for (const auto& [background, variant] : std::vector<std::pair<std::string, std::string>>{
+           {"Light", "light"}, {"system", "dark"}, {"light", "light"}, {"dark", "dark"}}) {
+    SCOPED_TRACE(background);
+    ASSERT_EQ(change_setting(hub, "background_mode", background), "null");
+    EXPECT_TRUE(test::pump_until([&] { return theme_variant(hub_window) == variant; }, 5s))
+        << theme_variant(hub_window);
+    // Time for the page and the frame to be drawn again.
+    test::pump_until([] { return false; }, 500ms);
+    EXPECT_TRUE(screen_to_png(shots / ("hub_title_bar_" + background + ".png")));
+  }
 }
 
 TEST_F(SessionDesktopProgram, AnswersThePageAndSendsItEvents) {
