@@ -23,11 +23,11 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-constexpr std::uint32_t rate = 16'000;
+constexpr std::uint32_t recovery_rate = 16'000;
 
 // What a recording's writer leaves when the program is killed: its first header, then the samples.
 std::string unfinished_wav(std::size_t samples) {
-  const Bytes header = wav_file_header(rate);
+  const Bytes header = wav_file_header(recovery_rate);
   std::string bytes(header.begin(), header.end());
   bytes.append(samples * 4, '\0');
   return bytes;
@@ -61,7 +61,8 @@ class RecordingRecoveryTest : public test::RecordHandleTest<RecordingStore> {
 
 TEST_F(RecordingRecoveryTest, AnUnfinishedRecordingIsCompletedListedAndSealed) {
   const std::string name = "recording-1700000100.wav";
-  test::write_bytes(recordings / name, unfinished_wav(2 * rate + rate / 3) + "xy");  // a cut-off sample
+  test::write_bytes(recordings / name,
+                    unfinished_wav(2 * recovery_rate + recovery_rate / 3) + "xy");  // a cut-off sample
   handle.fill(RecordingStore{{}, 4, {1, 2, 3, 4}});
 
   ASSERT_THAT(unlisted_recording_files(handle), ElementsAre(name));
@@ -76,7 +77,7 @@ TEST_F(RecordingRecoveryTest, AnUnfinishedRecordingIsCompletedListedAndSealed) {
   EXPECT_TRUE(sealed(name));
   const std::optional<Bytes> audio = export_recording_file(handle, 0);
   ASSERT_TRUE(audio);
-  EXPECT_EQ(audio->size(), wav_header_bytes + (2 * rate + rate / 3) * 4);
+  EXPECT_EQ(audio->size(), wav_header_bytes + (2 * recovery_rate + recovery_rate / 3) * 4);
   EXPECT_THAT(log.text(), HasSubstr("[kovi] recovered the unfinished recording 0 (2 s)\n"));
   EXPECT_THAT(unlisted_recording_files(handle), IsEmpty());
 }
@@ -84,13 +85,13 @@ TEST_F(RecordingRecoveryTest, AnUnfinishedRecordingIsCompletedListedAndSealed) {
 // Only plain recording files that no item names are the program's unfinished recordings; of those, a
 // file without audio goes, and one the program did not write stays.
 TEST_F(RecordingRecoveryTest, OnlyUnlistedPlainRecordingsAreTouched) {
-  test::write_bytes(recordings / "recording-1.wav", unfinished_wav(rate));  // listed already
+  test::write_bytes(recordings / "recording-1.wav", unfinished_wav(recovery_rate));  // listed already
   test::write_bytes(
       recordings / "recording-2.wav",
       std::string(raw_file_header.begin(), raw_file_header.end()) + "sealed elsewhere");  // sealed
-  test::write_bytes(recordings / "notes.wav", unfinished_wav(rate));     // not a recording's name
-  test::write_bytes(recordings / "recording-3.wav", unfinished_wav(0));  // the microphone never ran
-  test::write_bytes(recordings / "recording-4.wav", "");                 // killed before any write
+  test::write_bytes(recordings / "notes.wav", unfinished_wav(recovery_rate));  // not a recording's name
+  test::write_bytes(recordings / "recording-3.wav", unfinished_wav(0));        // the microphone never ran
+  test::write_bytes(recordings / "recording-4.wav", "");                       // killed before any write
   const std::string foreign = "RIFF....WAVEfmt " + std::string(80, 'x');
   test::write_bytes(recordings / "recording-5.wav", foreign);  // another program's
   handle.fill(RecordingStore{
@@ -104,7 +105,7 @@ TEST_F(RecordingRecoveryTest, OnlyUnlistedPlainRecordingsAreTouched) {
   EXPECT_FALSE(std::filesystem::exists(recordings / "recording-3.wav"));
   EXPECT_FALSE(std::filesystem::exists(recordings / "recording-4.wav"));
   EXPECT_EQ(test::read_bytes(recordings / "recording-5.wav"), foreign);
-  EXPECT_EQ(test::read_bytes(recordings / "recording-1.wav"), unfinished_wav(rate));
+  EXPECT_EQ(test::read_bytes(recordings / "recording-1.wav"), unfinished_wav(recovery_rate));
   EXPECT_TRUE(std::filesystem::exists(recordings / "notes.wav"));
   EXPECT_THAT(log.text(), HasSubstr("[kovi] removed the unfinished recording recording-3.wav: no sample\n"));
   EXPECT_THAT(
@@ -115,11 +116,11 @@ TEST_F(RecordingRecoveryTest, OnlyUnlistedPlainRecordingsAreTouched) {
 
 // A store that could not be read lists nothing it holds: every file would look unlisted.
 TEST_F(RecordingRecoveryTest, NothingIsRecoveredWhileTheStoreIsLocked) {
-  test::write_bytes(recordings / "recording-1.wav", unfinished_wav(rate));
+  test::write_bytes(recordings / "recording-1.wav", unfinished_wav(recovery_rate));
   handle.fill({});
   lock_store("recordings");
   EXPECT_THAT(unlisted_recording_files(handle), IsEmpty());
-  EXPECT_EQ(test::read_bytes(recordings / "recording-1.wav"), unfinished_wav(rate));
+  EXPECT_EQ(test::read_bytes(recordings / "recording-1.wav"), unfinished_wav(recovery_rate));
 }
 
 }  // namespace
