@@ -72,74 +72,6 @@ constexpr const char* twenty_seconds_of_speech =
     "the three workshops in the spring. Every twenty seconds the program looks at what it has heard so "
     "far, and when the recording stops it writes the rest of the transcript and encrypts the audio file.";
 
-TEST(SessionRecording, TwentySecondsFromTheMicrophoneBecomeAListedRecordingWithATranscript) {
-  test::TemporaryFolder folder;
-  session_data_folder() = folder.path();
-  test::install_test_data_key();
-  unlock_store("recordings");
-  StoreHandle<RecordingStore> store(recordings_store, current_session_data_folder);
-  store.fill({});
-
-  const auto engine = load_asr_engine(NUVRA_TEST_MODELS_DIR "/tiny-whisper-quiet.bin");
-  ASSERT_TRUE(engine) << engine.error();
-  std::promise<std::uint64_t> transcript_ready;
-  AppHooks hooks;
-  hooks.current_asr_engine.set([&engine] { return std::optional<AsrEngine>(*engine); });
-  hooks.asr_decode_lock.set([] { return &asr_decode_lock(); });
-  hooks.recordings_transcription_enabled.set([] { return true; });
-  hooks.notify_recording_transcript_ready.set([&](std::uint64_t id) { transcript_ready.set_value(id); });
-
-  WakeableClock clock;
-  RecordingControl control;
-  std::mutex threads_mutex;
-  std::vector<std::thread> threads;
-  LongRecordings recordings(LongRecordingServices{
-      .store = store,
-      .control = control,
-      .hooks = hooks,
-      .microphone = {.input = std::make_shared<PulseAudioInput>(),
-                     .clock = std::make_shared<SystemClock>(),
-                     .events = nullptr},
-      .speech = hook_speech_decoders(hooks),
-      .clock = clock,
-      .start_thread =
-          [&](std::string name, ThreadBody body) {
-            const std::scoped_lock lock(threads_mutex);
-            threads.push_back(spawn_thread(std::move(name), std::move(body)));
-          },
-  });
-
-  const std::string speech = (folder / "speech.wav").string();
-  ASSERT_EQ(test::run_program({"espeak-ng", "-w", speech, twenty_seconds_of_speech}), 0);
-  // espeak-ng writes 16-bit mono at 22,050 Hz.
-  ASSERT_GE(std::filesystem::file_size(speech), 18u * 22'050 * 2);
-
-  ASSERT_TRUE(recordings.begin_recording());
-  EXPECT_TRUE(recordings.current_recording_state().active);
-  ASSERT_EQ(test::run_program({"paplay", speech}), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the last fragments on their way
-  const std::optional<RecordingView> stopped = recordings.finish_recording();
-  ASSERT_TRUE(stopped);
-  EXPECT_GE(stopped->duration_secs, 18u);
-
-  auto ready = transcript_ready.get_future();
-  ASSERT_EQ(ready.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-  EXPECT_EQ(ready.get(), stopped->id);
-  clock.wake_everyone();
-  {
-    const std::scoped_lock lock(threads_mutex);
-    for (std::thread& thread : threads) thread.join();
-  }
-
-  const nlohmann::json listed = nlohmann::json::parse(get_recordings_command(store, hooks));
-  ASSERT_EQ(listed.size(), 1u);
-  EXPECT_EQ(listed[0]["file_name"], stopped->file_name);
-  EXPECT_TRUE(listed[0]["transcript"].is_string()) << listed.dump();
-  EXPECT_TRUE(std::filesystem::exists(folder / "recordings" / stopped->file_name));
-  unlock_store("recordings");
-  clear_store_notices("recordings");
-}
-
 std::uintmax_t recorded_bytes(const std::filesystem::path& recordings_folder) {
   std::error_code error;
   std::uintmax_t bytes = 0;
@@ -150,6 +82,8 @@ std::uintmax_t recorded_bytes(const std::filesystem::path& recordings_folder) {
   return bytes;
 }
 
+// First in the file: the sound server's client library refuses to work in a forked child of a process
+// that has used it already.
 // The program killed while it records (a crash, a power cut, kill -9): its WAV file was never
 // finished and no item lists it. The next start completes the file from its length, lists it and
 // seals it, and the audio is there to export.
@@ -219,6 +153,74 @@ TEST(SessionRecording, ARecordingWhoseProgramIsKilledIsListedWithItsAudioAtTheNe
                                    static_cast<std::uint32_t>((*audio)[wav_data_size_offset + 3]) << 24;
   EXPECT_EQ(data_bytes, audio->size() - wav_header_bytes) << "the header counts the audio the file holds";
   EXPECT_TRUE(unlisted_recording_files(store).empty());
+  unlock_store("recordings");
+  clear_store_notices("recordings");
+}
+
+TEST(SessionRecording, TwentySecondsFromTheMicrophoneBecomeAListedRecordingWithATranscript) {
+  test::TemporaryFolder folder;
+  session_data_folder() = folder.path();
+  test::install_test_data_key();
+  unlock_store("recordings");
+  StoreHandle<RecordingStore> store(recordings_store, current_session_data_folder);
+  store.fill({});
+
+  const auto engine = load_asr_engine(NUVRA_TEST_MODELS_DIR "/tiny-whisper-quiet.bin");
+  ASSERT_TRUE(engine) << engine.error();
+  std::promise<std::uint64_t> transcript_ready;
+  AppHooks hooks;
+  hooks.current_asr_engine.set([&engine] { return std::optional<AsrEngine>(*engine); });
+  hooks.asr_decode_lock.set([] { return &asr_decode_lock(); });
+  hooks.recordings_transcription_enabled.set([] { return true; });
+  hooks.notify_recording_transcript_ready.set([&](std::uint64_t id) { transcript_ready.set_value(id); });
+
+  WakeableClock clock;
+  RecordingControl control;
+  std::mutex threads_mutex;
+  std::vector<std::thread> threads;
+  LongRecordings recordings(LongRecordingServices{
+      .store = store,
+      .control = control,
+      .hooks = hooks,
+      .microphone = {.input = std::make_shared<PulseAudioInput>(),
+                     .clock = std::make_shared<SystemClock>(),
+                     .events = nullptr},
+      .speech = hook_speech_decoders(hooks),
+      .clock = clock,
+      .start_thread =
+          [&](std::string name, ThreadBody body) {
+            const std::scoped_lock lock(threads_mutex);
+            threads.push_back(spawn_thread(std::move(name), std::move(body)));
+          },
+  });
+
+  const std::string speech = (folder / "speech.wav").string();
+  ASSERT_EQ(test::run_program({"espeak-ng", "-w", speech, twenty_seconds_of_speech}), 0);
+  // espeak-ng writes 16-bit mono at 22,050 Hz.
+  ASSERT_GE(std::filesystem::file_size(speech), 18u * 22'050 * 2);
+
+  ASSERT_TRUE(recordings.begin_recording());
+  EXPECT_TRUE(recordings.current_recording_state().active);
+  ASSERT_EQ(test::run_program({"paplay", speech}), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the last fragments on their way
+  const std::optional<RecordingView> stopped = recordings.finish_recording();
+  ASSERT_TRUE(stopped);
+  EXPECT_GE(stopped->duration_secs, 18u);
+
+  auto ready = transcript_ready.get_future();
+  ASSERT_EQ(ready.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_EQ(ready.get(), stopped->id);
+  clock.wake_everyone();
+  {
+    const std::scoped_lock lock(threads_mutex);
+    for (std::thread& thread : threads) thread.join();
+  }
+
+  const nlohmann::json listed = nlohmann::json::parse(get_recordings_command(store, hooks));
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]["file_name"], stopped->file_name);
+  EXPECT_TRUE(listed[0]["transcript"].is_string()) << listed.dump();
+  EXPECT_TRUE(std::filesystem::exists(folder / "recordings" / stopped->file_name));
   unlock_store("recordings");
   clear_store_notices("recordings");
 }
