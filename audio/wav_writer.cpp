@@ -16,9 +16,6 @@
 namespace nuvra {
 namespace {
 
-constexpr std::uint64_t riff_size_offset = 4;
-constexpr std::uint64_t fact_frames_offset = 46;
-constexpr std::uint64_t data_size_offset = 54;
 constexpr std::uint64_t bytes_per_sample = 4;
 
 void put_u16(Bytes& out, std::uint16_t value) {
@@ -36,30 +33,6 @@ Bytes u32_bytes(std::uint32_t value) {
   Bytes out;
   put_u32(out, value);
   return out;
-}
-
-Bytes wav_header(std::uint32_t sample_rate) {
-  constexpr std::uint16_t ieee_float_format = 3;
-  Bytes header;
-  put_tag(header, "RIFF");
-  put_u32(header, wav_header_bytes - 8);  // completed by finish
-  put_tag(header, "WAVE");
-  put_tag(header, "fmt ");
-  put_u32(header, 18);
-  put_u16(header, ieee_float_format);
-  put_u16(header, 1);  // channels
-  put_u32(header, sample_rate);
-  put_u32(header, static_cast<std::uint32_t>(
-                      std::min<std::uint64_t>(std::uint64_t{sample_rate} * bytes_per_sample, 0xFFFF'FFFFu)));
-  put_u16(header, bytes_per_sample);  // block alignment
-  put_u16(header, 32);                // bits per sample
-  put_u16(header, 0);                 // no extension
-  put_tag(header, "fact");
-  put_u32(header, 4);
-  put_u32(header, 0);  // sample frames, completed by finish
-  put_tag(header, "data");
-  put_u32(header, 0);  // completed by finish
-  return header;
 }
 
 std::string system_error_text(int error) { return std::generic_category().message(error); }
@@ -108,6 +81,30 @@ class FileOutput final : public WavOutput {
 
 }  // namespace
 
+Bytes wav_file_header(std::uint32_t sample_rate) {
+  constexpr std::uint16_t ieee_float_format = 3;
+  Bytes header;
+  put_tag(header, "RIFF");
+  put_u32(header, wav_header_bytes - 8);  // completed by finish
+  put_tag(header, "WAVE");
+  put_tag(header, "fmt ");
+  put_u32(header, 18);
+  put_u16(header, ieee_float_format);
+  put_u16(header, 1);  // channels
+  put_u32(header, sample_rate);
+  put_u32(header, static_cast<std::uint32_t>(
+                      std::min<std::uint64_t>(std::uint64_t{sample_rate} * bytes_per_sample, 0xFFFF'FFFFu)));
+  put_u16(header, bytes_per_sample);  // block alignment
+  put_u16(header, 32);                // bits per sample
+  put_u16(header, 0);                 // no extension
+  put_tag(header, "fact");
+  put_u32(header, 4);
+  put_u32(header, 0);  // sample frames, completed by finish
+  put_tag(header, "data");
+  put_u32(header, 0);  // completed by finish
+  return header;
+}
+
 std::expected<std::unique_ptr<WavOutput>, std::string> create_wav_output_file(
     const std::filesystem::path& path) {
   // The user's voice: readable by the owner only, and not inherited by programs we start. A link at
@@ -127,7 +124,7 @@ WavWriter::WavWriter(std::unique_ptr<WavOutput> output, std::uint32_t sample_rat
                      std::uint64_t max_data_bytes)
     : output_(std::move(output)),
       max_data_bytes_(std::min(max_data_bytes, wav_max_data_bytes) / bytes_per_sample * bytes_per_sample) {
-  const auto header = output_->append(wav_header(sample_rate));
+  const auto header = output_->append(wav_file_header(sample_rate));
   remember(header, "failed to write the WAV header");
   header_written_ = header.has_value();
 }
@@ -164,13 +161,14 @@ std::expected<void, std::string> WavWriter::finish() {
   const std::unique_ptr<WavOutput> output = std::move(output_);
   const auto data_bytes = static_cast<std::uint32_t>(data_bytes_);  // within the limit, so it fits
   if (header_written_) {
-    remember(output->overwrite(riff_size_offset,
+    remember(output->overwrite(wav_riff_size_offset,
                                u32_bytes(static_cast<std::uint32_t>(wav_header_bytes - 8) + data_bytes)),
              "failed to complete the WAV header");
-    remember(output->overwrite(fact_frames_offset,
+    remember(output->overwrite(wav_fact_frames_offset,
                                u32_bytes(static_cast<std::uint32_t>(data_bytes / bytes_per_sample))),
              "failed to complete the WAV header");
-    remember(output->overwrite(data_size_offset, u32_bytes(data_bytes)), "failed to complete the WAV header");
+    remember(output->overwrite(wav_data_size_offset, u32_bytes(data_bytes)),
+             "failed to complete the WAV header");
   }
   remember(output->close(), "failed to close the WAV file");
   if (first_error_.empty()) return {};

@@ -32,6 +32,13 @@ class WavOutput {
 // The header of a mono IEEE-float file: RIFF, a WAVE_FORMAT_IEEE_FLOAT "fmt " chunk, "fact" and the
 // "data" chunk header.
 inline constexpr std::uint64_t wav_header_bytes = 58;
+// Where the header keeps its sizes, each 32-bit little-endian: the RIFF chunk's, the "fact" chunk's
+// count of sample frames, and the "data" chunk's.
+inline constexpr std::uint64_t wav_riff_size_offset = 4;
+inline constexpr std::uint64_t wav_fact_frames_offset = 46;
+inline constexpr std::uint64_t wav_data_size_offset = 54;
+// The header as a new file starts, its sizes empty.
+Bytes wav_file_header(std::uint32_t sample_rate);
 // RIFF sizes are 32-bit: the RIFF chunk (everything after its first 8 bytes) must stay within
 // 0xFFFFFFFF bytes, so the samples may take this many bytes, a whole number of samples.
 inline constexpr std::uint64_t wav_max_data_bytes = (0xFFFF'FFFFull - (wav_header_bytes - 8)) / 4 * 4;

@@ -87,9 +87,10 @@ std::filesystem::path prepare_data_folder(const std::filesystem::path& local_app
   static std::optional<InstanceLock> instance_lock;
   StartupServices services;
   services.claim_instance = [&clock](const std::filesystem::path& data_folder) {
-    auto lock = acquire_data_folder_lock(data_folder, clock);
-    if (lock) instance_lock.emplace(std::move(*lock));
-    return lock.has_value();
+    return claim_instance(
+        {.take_lock = [&] { return take_data_folder_lock(instance_lock, data_folder, clock); },
+         .show_running_copy = {},
+         .clock = clock});
   };
   services.exit_program = [] { std::_Exit(0); };
   services.upload_crash_reports = [](bool send) { crash_report_upload(send); };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/clock.h"
@@ -44,13 +45,15 @@ struct InstanceLockError {
 [[nodiscard]] std::expected<InstanceLock, InstanceLockError> acquire_instance_lock(
     const std::filesystem::path& lock_file, Clock& clock, std::uint64_t wait_ms);
 
-// How long a new copy waits for the copy it replaces to let go: a restart starts the new program
-// before the old one has ended.
-inline constexpr std::uint64_t instance_lock_wait_ms = 5'000;
-
-// The data folder's lock, its file "instance.lock" (file_names.h); the folder is created owner-only
-// when missing. Busy when another copy of the program runs with this data folder.
+// The data folder's lock, its file "instance.lock" (file_names.h), waited for as acquire_instance_lock
+// does; the folder is created owner-only when missing. Busy when another copy of the program runs with
+// this data folder; Failed when the folder cannot be made or the lock cannot be taken at all (flock
+// refused with ENOLCK on some network file systems).
 [[nodiscard]] std::expected<InstanceLock, InstanceLockError> acquire_data_folder_lock(
-    const std::filesystem::path& data_folder, Clock& clock);
+    const std::filesystem::path& data_folder, Clock& clock, std::uint64_t wait_ms);
+
+// acquire_data_folder_lock without waiting, the lock kept in `kept` for as long as that lives.
+[[nodiscard]] std::expected<void, InstanceLockError> take_data_folder_lock(
+    std::optional<InstanceLock>& kept, const std::filesystem::path& data_folder, Clock& clock);
 
 }  // namespace nuvra

@@ -29,8 +29,9 @@ struct ProgramRestart {
   std::function<std::filesystem::path()> executable_path;
   // This process's environment, one "NAME=value" each: process_environment in the program.
   std::function<std::vector<std::string>()> environment;
-  // Ends this process at once with exit status 0, as the tray's quit entry does: nothing is saved and
-  // no thread is joined. The program's never returns.
+  // Ends this process with exit status 0, as the tray's quit entry does: a running long recording is
+  // kept first, within a bounded wait; nothing else is saved and no thread is joined. The program's
+  // never returns.
   std::function<void()> exit_program;
 };
 

@@ -33,6 +33,12 @@ void DictationPipeline::transcribe(std::uint64_t session) {
 }
 
 void DictationPipeline::discard(std::uint64_t session) {
+  // No final pass joins a tap's mic-open thread, so it is let go here; it is not waited for, since
+  // it may still be opening the microphone: it then sees the raised count and stops its own capture.
+  if (std::optional<std::thread> mic = services_.sessions.captures.take_mic_thread(session);
+      mic && mic->joinable()) {
+    mic->detach();
+  }
   if (std::optional<CaptureHandle> capture = services_.sessions.captures.discard(session)) {
     (void)stop_capture_take_samples(std::move(*capture));
   }

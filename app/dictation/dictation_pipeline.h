@@ -79,7 +79,7 @@ class DictationPipeline {
   // starts.
   void transcribe(std::uint64_t session);
   // Discard (a tap): the session's capture, if it is open yet, is stopped and its samples dropped; a
-  // microphone still opening drops its own.
+  // microphone still opening drops its own. The session's mic-open thread is let go, not waited for.
   void discard(std::uint64_t session);
   // IncrementalPass (every 4 s from 8 s on): one pass on a thread of its own.
   void incremental_pass(std::uint64_t session);

@@ -23,8 +23,10 @@
 #endif
 #include "app/page_assets/page_assets.h"
 #include "app/program/application_handle.h"
+#include "app/program/program_exit.h"
 #include "app/program/tray_menu.h"
 #include "core/runtime/fatal.h"
+#include "core/runtime/log_line.h"
 #include "core/runtime/thread_spawn.h"
 #include "core/storage/data_folder.h"
 #include "core/text/ascii_case.h"
@@ -134,6 +136,7 @@ std::expected<std::unique_ptr<DesktopProgram>, std::string> DesktopProgram::set_
   if (auto opened = program->open_dictation_desktop(); !opened) return std::unexpected(opened.error());
   program->start_program();
   if (auto opened = program->open_windows_and_tray(); !opened) return std::unexpected(opened.error());
+  program->answer_later_launches();
   return program;
 }
 
@@ -163,9 +166,12 @@ std::expected<void, std::string> DesktopProgram::open_dictation_desktop() {
 void DesktopProgram::start_program() {
   StartupServices services;
   services.claim_instance = [this](const std::filesystem::path& data_folder) {
-    auto lock = acquire_data_folder_lock(data_folder, clock_);
-    if (lock) instance_lock_.emplace(std::move(*lock));
-    return lock.has_value();
+    return claim_instance({
+        .take_lock = [this,
+                      &data_folder] { return take_data_folder_lock(instance_lock_, data_folder, clock_); },
+        .show_running_copy = [&data_folder] { return ask_running_copy_to_show_hub(data_folder); },
+        .clock = clock_,
+    });
   };
   services.exit_program = [] { end_process(quit_exit_status); };
   services.upload_crash_reports = [](bool send) { crash_report_upload(send); };
@@ -203,25 +209,24 @@ void DesktopProgram::start_program() {
   spawn_detached_thread("clean-up model check",
                         [this] { (void)state_.downloader.verify_model_file(ModelKind::CleanupHalf); });
 
-  dispatcher_.emplace(state_,
-                      UiCommandServices{
-                          .keyboard = engine_->keyboard(),
-                          .shell = shell_,
-                          .microphone = *microphone_,
-                          .windows = windows_,
-                          .restart = ProgramRestart{.launcher = processes_,
-                                                    .executable_path = own_executable_path,
-                                                    .environment = process_environment,
-                                                    .exit_program = [] { end_process(quit_exit_status); }},
-                          .tasks = command_task_pool(),
-                          .cards = engine_->cards(),
-                          .ui_tz_offset_minutes = state_.ui_tz_offset_minutes,
-                          .usage_insights_upload =
-                              program_usage_insights_upload(state_, std::string(report_service_base_url())),
-                          .long_recordings = *long_recordings_,
-                          .file_dialogs = file_dialogs_,
-                          .cloud_actions = *engine_->cloud_actions(),
-                      });
+  dispatcher_.emplace(state_, UiCommandServices{
+                                  .keyboard = engine_->keyboard(),
+                                  .shell = shell_,
+                                  .microphone = *microphone_,
+                                  .windows = windows_,
+                                  .restart = ProgramRestart{.launcher = processes_,
+                                                            .executable_path = own_executable_path,
+                                                            .environment = process_environment,
+                                                            .exit_program = [this] { end_program(); }},
+                                  .tasks = command_task_pool(),
+                                  .cards = engine_->cards(),
+                                  .ui_tz_offset_minutes = state_.ui_tz_offset_minutes,
+                                  .usage_insights_upload = program_usage_insights_upload(
+                                      state_, std::string(report_service_base_url())),
+                                  .long_recordings = *long_recordings_,
+                                  .file_dialogs = file_dialogs_,
+                                  .cloud_actions = *engine_->cloud_actions(),
+                              });
 }
 
 std::expected<void, std::string> DesktopProgram::open_windows_and_tray() {
@@ -238,7 +243,7 @@ std::expected<void, std::string> DesktopProgram::open_windows_and_tray() {
       .windows = windows_,
       .begin_recording = [this] { (void)long_recordings_->begin_recording(); },
       .finish_recording = [this] { (void)long_recordings_->finish_recording(); },
-      .quit = [] { end_process(quit_exit_status); },
+      .quit = [this] { end_program(); },
   };
   auto tray = StatusNotifierTray::open(
       "nuvra", default_window_icon(), tray_menu_entries(state_.running_language),
@@ -247,6 +252,25 @@ std::expected<void, std::string> DesktopProgram::open_windows_and_tray() {
   if (!tray) return std::unexpected(tray.error());
   tray_ = std::move(*tray);
   return {};
+}
+
+void DesktopProgram::answer_later_launches() {
+  // Without the lock another copy may be the one that listens.
+  if (!instance_lock_) return;
+  auto listener =
+      listen_for_later_copies(state_.platform.data_folder(), [this] { windows_.show_main_window(); });
+  if (!listener) {
+    write_log_line(stderr, "[kovi:win] a later launch cannot reach this copy: " + listener.error());
+    return;
+  }
+  running_copy_listener_ = std::move(*listener);
+}
+
+void DesktopProgram::end_program() {
+  // A copy launched from now on (the restart's) waits for this one's lock instead of asking it.
+  running_copy_listener_.reset();
+  if (long_recordings_) (void)keep_running_recording({.recordings = *long_recordings_, .clock = clock_});
+  end_process(quit_exit_status);
 }
 
 void run_desktop_program(int argc, char** argv) {

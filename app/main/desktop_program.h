@@ -19,6 +19,7 @@
 #include "platform/linux/system_clock.h"
 #include "platform/linux/webkit_windows.h"
 #include "platform/linux/xdg_autostart.h"
+#include "platform/running_copy.h"
 #include "platform/tray.h"
 
 namespace nuvra {
@@ -47,6 +48,10 @@ class DesktopProgram {
   [[nodiscard]] std::expected<void, std::string> open_dictation_desktop();
   void start_program();
   [[nodiscard]] std::expected<void, std::string> open_windows_and_tray();
+  void answer_later_launches();
+  // A quit or a restart: later launches no longer reach this copy, a running recording is kept, and
+  // the process ends with quit_exit_status.
+  [[noreturn]] void end_program();
 
   SystemClock clock_;
   SecretServiceCredentialStore credentials_;
@@ -59,6 +64,7 @@ class DesktopProgram {
   WebKitWindows windows_;
   ProgramState state_;
   std::optional<InstanceLock> instance_lock_;
+  std::unique_ptr<RunningCopyListener> running_copy_listener_;  // while this copy holds the lock
 
   std::unique_ptr<KeySource> key_source_;
   std::unique_ptr<KeyStatePoller> key_state_;

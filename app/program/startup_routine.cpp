@@ -11,6 +11,7 @@
 #include "app/records/history_retention.h"
 #include "app/records/note_records.h"
 #include "app/records/recording_expiry.h"
+#include "app/records/recording_recovery.h"
 #include "app/records/recording_transcript_notice.h"
 #include "app/records/task_records.h"
 #include "asr/asr_engine.h"
@@ -75,13 +76,29 @@ class Startup {
  private:
   // One program per data folder: two copies would each save their own records, the last writer
   // silently winning. Leftovers of atomic writes that a killed process left behind are removed once
-  // the folder is ours alone.
+  // the folder is known to be ours alone.
   bool claim_data_folder(const std::filesystem::path& data_folder) {
-    if (services_.claim_instance && !services_.claim_instance(data_folder)) {
-      log("[kovi:win] another Nuvra is already running with this data folder \u2014 exiting");
-      if (services_.exit_program) services_.exit_program();
-      return false;
+    if (services_.claim_instance) {
+      const InstanceClaim claim = services_.claim_instance(data_folder);
+      switch (claim.outcome) {
+        case InstanceClaim::Outcome::Guarded: break;
+        case InstanceClaim::Outcome::Unguarded:
+          log(
+              fmt::format("[kovi:win] cannot take the data folder's instance lock ({}) \u2014 starting "
+                          "without it",
+                          claim.error));
+          return true;
+        case InstanceClaim::Outcome::OtherCopyShown:
+        case InstanceClaim::Outcome::OtherCopySilent:
+          log(claim.outcome == InstanceClaim::Outcome::OtherCopyShown
+                  ? "[kovi:win] another Nuvra is already running with this data folder \u2014 brought its "
+                    "window to the front, exiting"
+                  : "[kovi:win] another Nuvra is already running with this data folder \u2014 exiting");
+          if (services_.exit_program) services_.exit_program();
+          return false;
+      }
     }
+    data_folder_ours_ = true;
     const std::size_t removed = remove_atomic_write_leftovers(data_folder);
     if (removed > 0) log(fmt::format("[kovi:win] removed {} unfinished temporary file(s)", removed));
     return true;
@@ -148,6 +165,16 @@ class Startup {
     hooks.notify_recording_transcript_ready.set(
         [&state](std::uint64_t id) { notify_recording_transcript_ready(state.platform.app, id); });
 
+    // Listed before this run can start a recording of its own.
+    if (data_folder_ours_) {
+      std::vector<std::string> unfinished = unlisted_recording_files(state.recordings);
+      if (!unfinished.empty()) {
+        start("unfinished recordings", [&state, unfinished = std::move(unfinished), log = services_.log] {
+          recover_unfinished_recordings(state.recordings, state.recording_control, unfinished,
+                                        state.platform.clock, system_file_operations(), log);
+        });
+      }
+    }
     sweep_expired_recordings(state.recordings, clock, hooks);
     start("recordings expiry sweep",
           [&state] { recording_expiry_thread(state.recordings, state.platform.clock, state.hooks); });
@@ -208,6 +235,7 @@ class Startup {
 
   ProgramState& state_;
   StartupServices& services_;
+  bool data_folder_ours_ = false;  // this copy holds the data folder's lock, or nothing guards it
 };
 
 }  // namespace

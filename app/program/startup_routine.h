@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/program/instance_claim.h"
 #include "app/program/program_state.h"
 #include "core/runtime/thread_spawn.h"
 
@@ -18,9 +19,9 @@ struct StartupServices {
   // Starts one long-lived thread. The program's starts it detached (spawn_detached_thread); a thread
   // that cannot be started ends the process with "failed to spawn thread".
   std::function<void(std::string name, ThreadBody body)> start_thread = spawn_detached_thread;
-  // Takes the data folder's instance lock for the life of the process, waiting a few seconds for a
-  // copy that is ending (a restart); false when another running copy keeps it.
-  std::function<bool(const std::filesystem::path& data_folder)> claim_instance;
+  // Takes the data folder's instance lock for the life of the process (claim_instance); the lock
+  // stays with the caller. Unset: the data folder counts as this copy's alone.
+  std::function<InstanceClaim(const std::filesystem::path& data_folder)> claim_instance;
   // Ends the process at once with status 0: this copy is not needed.
   std::function<void()> exit_program;
   // The crash-report upload's body (crash_report_upload), given the crash_reporting_enabled setting.
@@ -44,7 +45,9 @@ struct StartupServices {
 // exists. When it returns every store is open in its handle, every hook is set, the first expiry and
 // reminder passes have run and every long-lived thread runs. Data never stops it: a missing or
 // damaged file or a missing data key leaves a store empty or locked with a notice the hub shows. A
-// second copy of the program for the same data folder ends here with status 0.
+// second copy of the program for the same data folder ends here with status 0; a copy that cannot
+// take the folder's lock for another reason starts without it, and then leaves alone whatever files
+// another copy may be writing (unfinished temporary files and recordings).
 void run_startup(ProgramState& state, StartupServices& services);
 
 }  // namespace nuvra

@@ -22,7 +22,7 @@ struct TrayActions {
   EventSink& windows;
   std::function<void()> begin_recording;   // its answer is not the tray's
   std::function<void()> finish_recording;  // nor this one's
-  std::function<void()> quit;              // ends the process with status 0 at once
+  std::function<void()> quit;              // keeps a running recording, ends the process with status 0
 };
 
 // Carries out the entry `id`; any other id does nothing. The demo entries only change what the bar

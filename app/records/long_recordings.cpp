@@ -9,7 +9,6 @@
 #include "core/documents/recording_persistence.h"
 #include "core/runtime/log_line.h"
 #include "core/stores/store_arithmetic.h"
-#include "core/stores/store_status.h"
 
 namespace nuvra {
 namespace {
@@ -111,32 +110,11 @@ void LongRecordings::recording_checkpoint_thread(
   }
 }
 
-std::optional<LongRecordings::AddedItem> LongRecordings::add_item(const ActiveRecording& recording,
-                                                                  std::uint32_t duration_secs,
-                                                                  bool overflowed) {
-  auto access = services_.store.access();
-  if (!access) return std::nullopt;
-  RecordingStore& store = access->record();
-  const std::optional<std::uint64_t> id = next_record_id(store.items);
-  if (!id) return std::nullopt;
-  RecordingItem item{
-      *id, recording.started_ts, duration_secs, recording.file_name, StorageFormat::Legacy, std::nullopt};
-  store.items.push_back(item);
-  store.lifetime_created = saturating_add(store.lifetime_created, 1);
-  store.creation_log.push_back(recording.started_ts);
-  const RecordingKey key{item.id, item.file_name};
-  const bool saved = save_recordings_file(*access);
-  if (!saved) {
-    add_store_notice(recordings_store.name, "couldn't persist completed recording metadata");
-    unsaved_recordings().insert(key);
-  } else if (overflowed) {
-    // Before the store is released, so that no export seals the file ahead of the finalisation.
-    deferred_encryption_recordings().insert(key);
-  }
-  return AddedItem{std::move(item), saved};
-}
+std::optional<RecordingView> LongRecordings::finish_recording() { return finish(true); }
 
-std::optional<RecordingView> LongRecordings::finish_recording() {
+std::optional<RecordingView> LongRecordings::finish_recording_before_exit() { return finish(false); }
+
+std::optional<RecordingView> LongRecordings::finish(bool transcribe_after) {
   std::unique_lock control_lock(services_.control.lock);
   std::optional<ActiveRecording> recording;
   {
@@ -146,6 +124,7 @@ std::optional<RecordingView> LongRecordings::finish_recording() {
   if (!recording) return std::nullopt;
   services_.control.recording_active = false;
   if (recording->transcription) recording->transcription->stop.store(true);
+  if (!transcribe_after) recording->transcription.reset();
 
   // The stream ends before the overflow flag is read: from then on no sample can push older ones out.
   await_recording_stream_closed(recording->capture);
@@ -153,7 +132,8 @@ std::optional<RecordingView> LongRecordings::finish_recording() {
       recording->transcription && capture_buffer_overflowed(*recording->transcription->buffer);
   const std::uint32_t duration_secs = whole_seconds(stop_recording_capture(std::move(recording->capture)));
 
-  std::optional<AddedItem> added = add_item(*recording, duration_secs, overflowed);
+  std::optional<AddedRecording> added = add_finished_recording(
+      services_.store, {recording->file_name, recording->started_ts, duration_secs}, overflowed);
   control_lock.unlock();
   if (!added) return std::nullopt;
 

@@ -71,6 +71,9 @@ class LongRecordings {
   // Stops the running recording, waiting for its capture to end, and answers its new item; none when
   // none ran or the store was never opened (the WAV file then stays, without an item).
   std::optional<RecordingView> finish_recording();
+  // The same for a program that is ending: the recording's file is sealed now, even one whose sealing
+  // would wait for its transcription, and no transcription is started, since nothing would finish it.
+  std::optional<RecordingView> finish_recording_before_exit();
   // Whether a recording runs, and since when (Unix seconds).
   RecordingPreview current_recording_state();
 
@@ -88,14 +91,8 @@ class LongRecordings {
 
   // A file name that no recording of this process and no file in `folder` has.
   std::string unused_file_name(const std::filesystem::path& folder, std::uint64_t started_ts);
-  // Adds the item under the store's mutex; its identifier and whether it was saved. None when the
-  // store was never opened or has no identifier left.
-  struct AddedItem {
-    RecordingItem item;
-    bool saved = false;
-  };
-  std::optional<AddedItem> add_item(const ActiveRecording& recording, std::uint32_t duration_secs,
-                                    bool overflowed);
+  // finish_recording, with the transcription finalised on its own thread or not at all.
+  std::optional<RecordingView> finish(bool transcribe_after);
   void start_finalization(FinalizeJob job);
   RecordingWorkServices work_services();
 

@@ -9,6 +9,7 @@
 #include "core/storage/encrypted_raw_file.h"
 #include "core/storage/file_names.h"
 #include "core/storage/write_failure.h"
+#include "core/stores/store_arithmetic.h"
 #include "core/stores/store_status.h"
 
 namespace nuvra {
@@ -37,6 +38,31 @@ std::expected<void, std::string> persist_recordings_store(StoreHandle<RecordingS
   if (!access) return std::unexpected(std::move(access.error().text));
   if (!save_recordings_file(*access)) return std::unexpected(std::string("recordings save failed"));
   return {};
+}
+
+std::optional<AddedRecording> add_finished_recording(StoreHandle<RecordingStore>& recordings,
+                                                     const FinishedRecording& recording,
+                                                     bool defer_encryption) {
+  auto access = recordings.access();
+  if (!access) return std::nullopt;
+  RecordingStore& store = access->record();
+  const std::optional<std::uint64_t> id = next_record_id(store.items);
+  if (!id) return std::nullopt;
+  RecordingItem item{
+      *id,         recording.started_ts, recording.duration_secs, recording.file_name, StorageFormat::Legacy,
+      std::nullopt};
+  store.items.push_back(item);
+  store.lifetime_created = saturating_add(store.lifetime_created, 1);
+  store.creation_log.push_back(recording.started_ts);
+  const RecordingKey key{item.id, item.file_name};
+  const bool saved = save_recordings_file(*access);
+  if (!saved) {
+    add_store_notice(recordings_store.name, "couldn't persist completed recording metadata");
+    unsaved_recordings().insert(key);
+  } else if (defer_encryption) {
+    deferred_encryption_recordings().insert(key);
+  }
+  return AddedRecording{std::move(item), saved};
 }
 
 const RecordingItem* find_recording(const RecordingStore& store, const RecordingKey& key) {

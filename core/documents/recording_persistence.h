@@ -41,6 +41,28 @@ RecordingItem* find_recording(RecordingStore& store, const RecordingKey& key);
 std::optional<std::filesystem::path> recording_file_path(StoreHandle<RecordingStore>& recordings,
                                                          std::uint64_t id);
 
+// A recording whose capture has ended and whose file is complete, about to become an item.
+struct FinishedRecording {
+  std::string file_name;
+  std::uint64_t started_ts = 0;  // Unix seconds: the item's created_ts and its creation_log entry
+  std::uint32_t duration_secs = 0;
+};
+
+struct AddedRecording {
+  RecordingItem item;
+  bool saved = false;
+};
+
+// Appends the recording's item (the next identifier, Legacy, no transcript), counts it among the
+// recordings ever made and saves, under the store's mutex. A failed save adds "couldn't persist
+// completed recording metadata" to the store's notices and puts the item into the unsaved set: its
+// file stays plain. A saved item whose sealing waits for its transcription (`defer_encryption`) goes
+// into the deferred set before the store is let go, so that no export seals the file first. None when
+// the store was never opened or has no identifier left.
+std::optional<AddedRecording> add_finished_recording(StoreHandle<RecordingStore>& recordings,
+                                                     const FinishedRecording& recording,
+                                                     bool defer_encryption);
+
 // Seals a finished recording's plain file in place, under its file's mutex: the file is read whole
 // and written back encrypted through a temporary file, so it is plain or sealed, never half of each.
 // A file that is gone is left at that; a read that fails otherwise records "couldn't read completed

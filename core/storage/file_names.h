@@ -47,6 +47,8 @@ std::filesystem::path pending_reports_dir(const std::filesystem::path& data_fold
 
 // Locked by the running copy of the program for its whole life, so that one data folder has one.
 inline constexpr std::string_view instance_lock_file_name = "instance.lock";
+// Where the running copy listens for a later launch, which asks it to show its hub instead.
+inline constexpr std::string_view instance_socket_file_name = "instance.sock";
 
 // The local worker's standard error, appended across runs.
 inline constexpr std::string_view worker_log_file_name = "llm-worker.log";

@@ -79,11 +79,20 @@ std::expected<InstanceLock, InstanceLockError> acquire_instance_lock(const std::
 }
 
 std::expected<InstanceLock, InstanceLockError> acquire_data_folder_lock(
-    const std::filesystem::path& data_folder, Clock& clock) {
+    const std::filesystem::path& data_folder, Clock& clock, std::uint64_t wait_ms) {
   if (const std::error_code error = system_file_operations().create_directories(data_folder))
     return std::unexpected(
         InstanceLockError{InstanceLockError::Kind::Failed, data_folder.native() + ": " + error.message()});
-  return acquire_instance_lock(data_folder / instance_lock_file_name, clock, instance_lock_wait_ms);
+  return acquire_instance_lock(data_folder / instance_lock_file_name, clock, wait_ms);
+}
+
+std::expected<void, InstanceLockError> take_data_folder_lock(std::optional<InstanceLock>& kept,
+                                                             const std::filesystem::path& data_folder,
+                                                             Clock& clock) {
+  auto lock = acquire_data_folder_lock(data_folder, clock, 0);
+  if (!lock) return std::unexpected(std::move(lock.error()));
+  kept.emplace(std::move(*lock));
+  return {};
 }
 
 }  // namespace nuvra

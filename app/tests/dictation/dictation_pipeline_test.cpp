@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/tests/dictation/dictation_pipeline_fixture.h"
@@ -369,6 +375,58 @@ TEST_F(DictationPipelineTest, TheFinalPassJoinsTheMicOpenThread) {
   pipeline.utterance_transcription_thread(std::nullopt, 1, 0);
   EXPECT_EQ(harness.clipboard_writes(), (Strings{"Hi."}));
   EXPECT_FALSE(harness.sessions.captures.take_mic_thread(1)) << "joined and let go";
+}
+
+std::size_t live_thread_count() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Every quick Left Ctrl shortcut is a tap that opens the microphone and is thrown away; a long
+// session has thousands, and none may leave its mic-open thread or its map entry behind.
+TEST_F(DictationPipelineTest, DiscardedTapsLeaveNoThreadBehind) {
+  constexpr std::uint64_t taps = 10'000;
+  PipelineHarness harness;
+  std::mutex mutex;
+  std::condition_variable ended;
+  std::uint64_t running = 0;
+  DictationPipelineServices services = harness.services();
+  services.start_joinable_thread = [&](std::string name, ThreadBody body) {
+    {
+      const std::scoped_lock lock(mutex);
+      ++running;
+    }
+    return spawn_thread(std::move(name), [&, body = std::move(body)]() mutable {
+      body();
+      const std::scoped_lock lock(mutex);
+      --running;
+      ended.notify_all();
+    });
+  };
+  DictationPipeline pipeline(std::move(services));
+  const std::size_t threads_before = live_thread_count();
+
+  for (std::uint64_t session = 1; session <= taps; ++session) {
+    pipeline.open_mic(session, false);
+    pipeline.discard(session);
+  }
+  {
+    std::unique_lock lock(mutex);
+    ended.wait(lock, [&] { return running == 0; });
+  }
+  std::uint64_t kept = 0;
+  for (std::uint64_t session = 1; session <= taps; ++session) {
+    if (std::optional<std::thread> thread = harness.sessions.captures.take_mic_thread(session)) {
+      ++kept;
+      if (thread->joinable()) thread->join();
+    }
+  }
+  EXPECT_EQ(kept, 0u) << "mic-open threads kept for taps that no final pass will join";
+  // A thread whose body has returned still has to leave the system's list.
+  for (int wait = 0; wait < 1'000 && live_thread_count() > threads_before; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_LE(live_thread_count(), threads_before);
+  EXPECT_FALSE(harness.microphone->streaming());
 }
 
 TEST_F(DictationPipelineTest, AHandsFreeDictationShowsLocked) {

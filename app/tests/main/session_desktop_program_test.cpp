@@ -362,6 +362,19 @@ bool x_window_viewable(::Display* display, ::Window window) {
   return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
+// A close request, as the window manager sends it for the close button.
+void request_close(::Display* display, ::Window window) {
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &close);
+  XFlush(display);
+}
+
 // Waits in real time until `done` holds, at most `limit`.
 template <class Condition>
 bool wait_until(Condition done, std::chrono::milliseconds limit) {
@@ -566,6 +579,30 @@ TEST(SessionDesktopProgramLateTray, TheIconRegistersWithAWatcherThatAppearsLater
   ASSERT_NE(layout, nullptr);
   EXPECT_GE(menu_item_id(layout, "Salir de Nuvra"), 0);
   g_object_unref(bus);
+}
+
+// Launching the program again while it runs brings the running copy's hub to the front, and the new
+// launch ends with status 0; the running copy goes on.
+TEST_F(SessionDesktopProgramTray, ASecondLaunchShowsTheRunningCopysHubAndEnds) {
+  ::Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  ::Window hub = None;
+  ASSERT_TRUE(wait_until(
+      [&] {
+        hub = x_window_of(display, DefaultRootWindow(display), app_->pid(), "Nuvra");
+        return hub != None && x_window_viewable(display, hub);
+      },
+      20s))
+      << "the hub never showed";
+  request_close(display, hub);
+  ASSERT_TRUE(wait_until([&] { return !x_window_viewable(display, hub); }, 10s));
+
+  ChildProgram second(std::vector<std::string>{NUVRA_APP},
+                      std::vector<std::string>{"LOCALAPPDATA=" + folder_.path().string()});
+  EXPECT_EQ(second.wait(30s), quit_exit_status);
+  EXPECT_TRUE(wait_until([&] { return x_window_viewable(display, hub); }, 10s)) << "the hub stayed hidden";
+  EXPECT_FALSE(app_->wait(0ms)) << "the running copy ended";
+  XCloseDisplay(display);
 }
 
 class SessionDesktopProgram : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "app/program/dictation_engine.h"
 #include "app/tests/support/captured_log.h"
+#include "audio/wav_writer.h"
 #include "core/crypto/envelope.h"
 #include "core/records/settings_store.h"
 #include "core/storage/file_names.h"
@@ -84,7 +86,9 @@ class StartupTest : public ::testing::Test {
   StartupServices services() {
     StartupServices services;
     services.start_thread = [this](std::string name, ThreadBody) { threads.push_back(std::move(name)); };
-    services.claim_instance = [](const std::filesystem::path&) { return true; };
+    services.claim_instance = [](const std::filesystem::path&) {
+      return InstanceClaim{InstanceClaim::Outcome::Guarded, {}};
+    };
     services.exit_program = [this] { ++exits; };
     services.upload_crash_reports = [](bool) {};
     services.create_dictation_engine = [] {};
@@ -266,16 +270,68 @@ TEST_F(StartupTest, TheLanguageOverrideAndTheHotkeyAreFixedAtStart) {
 }
 
 TEST_F(StartupTest, ASecondCopyForTheSameDataFolderEndsBeforeTouchingAnything) {
-  ProgramState state(platform());
-  StartupServices startup = services();
-  startup.claim_instance = [](const std::filesystem::path&) { return false; };
-  run_startup(state, startup);
-  EXPECT_EQ(exits, 1);
-  EXPECT_TRUE(steps.empty());
-  EXPECT_TRUE(threads.empty());
-  EXPECT_EQ(credentials.read_calls(), 0u);
-  EXPECT_EQ(autostart.enable_calls(), 0u);
-  EXPECT_FALSE(state.settings.is_initialized());
+  for (const auto outcome :
+       {InstanceClaim::Outcome::OtherCopyShown, InstanceClaim::Outcome::OtherCopySilent}) {
+    ProgramState state(platform());
+    StartupServices startup = services();
+    startup.claim_instance = [outcome](const std::filesystem::path&) { return InstanceClaim{outcome, {}}; };
+    exits = 0;
+    run_startup(state, startup);
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_TRUE(threads.empty());
+    EXPECT_EQ(credentials.read_calls(), 0u);
+    EXPECT_EQ(autostart.enable_calls(), 0u);
+    EXPECT_FALSE(state.settings.is_initialized());
+    EXPECT_NE(log.text().find("[kovi:win] another Nuvra is already running with this data folder"),
+              std::string::npos);
+  }
+}
+
+// A lock that cannot be had at all (no lock on a network home, a folder that cannot be made) says
+// nothing about another copy: the program starts without it, and leaves alone what another copy
+// might be writing.
+// What a recording's file holds when the program was killed while it ran: the header as it began, then
+// samples.
+std::string unfinished_recording() {
+  const Bytes header = wav_file_header(16'000);
+  return std::string(header.begin(), header.end()) + std::string(16'000 * 4, '\0');
+}
+
+TEST_F(StartupTest, ARecordingLeftUnfinishedIsRecoveredOnAThreadOfItsOwn) {
+  std::filesystem::create_directories(folder / "recordings");
+  test::write_bytes(folder / "recordings" / "recording-1700000000.wav", unfinished_recording());
+  in_fresh_process([this] {
+    ProgramState state(platform());
+    StartupServices startup = services();
+    run_startup(state, startup);
+    EXPECT_NE(std::find(threads.begin(), threads.end(), "unfinished recordings"), threads.end());
+  });
+}
+
+TEST_F(StartupTest, ALockThatCannotBeTakenStartsTheProgramWithoutIt) {
+  test::write_bytes(folder / ".canvas.json.tmp-4242-3", "half a store");
+  std::filesystem::create_directories(folder / "recordings");
+  test::write_bytes(folder / "recordings" / "recording-1700000000.wav", unfinished_recording());
+  in_fresh_process([this] {
+    ProgramState state(platform());
+    StartupServices startup = services();
+    startup.claim_instance = [](const std::filesystem::path&) {
+      return InstanceClaim{InstanceClaim::Outcome::Unguarded,
+                           "cannot lock instance.lock: No locks available"};
+    };
+    run_startup(state, startup);
+    EXPECT_EQ(exits, 0);
+    EXPECT_TRUE(state.settings.is_initialized());
+    EXPECT_TRUE(state.recordings.is_initialized());
+    EXPECT_NE(log.text().find("[kovi:win] cannot take the data folder's instance lock (cannot lock "
+                              "instance.lock: No locks available) \u2014 starting without it\n"),
+              std::string::npos)
+        << log.text();
+    // Another copy may be writing them.
+    EXPECT_TRUE(std::filesystem::exists(folder / ".canvas.json.tmp-4242-3"));
+    EXPECT_EQ(std::find(threads.begin(), threads.end(), "unfinished recordings"), threads.end());
+  });
 }
 
 TEST_F(StartupTest, LeftoversOfKilledSavesGoBeforeTheStoresOpen) {

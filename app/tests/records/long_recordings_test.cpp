@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/program/program_exit.h"
 #include "app/records/recording_removal.h"
 #include "app/tests/dictation/dictation_pipeline_fixture.h"
 #include "app/tests/records/record_handle_test.h"
@@ -348,6 +350,54 @@ TEST_F(LongRecordingsTest, AFileSealedByAnExportBeforeTheFinalisationIsNotSealed
 
   EXPECT_EQ(export_recording_file(handle, 9), plain_audio);
   EXPECT_EQ(on_disk().items.at(0).storage_format, StorageFormat::EncryptedV1);
+}
+
+// A quit or a restart during a long recording keeps it: sealed at once, also one whose sealing would
+// wait for its transcription, and without a finalisation that the end of the process would cut short.
+TEST_F(LongRecordingsTest, AQuitKeepsTheRunningRecordingSealed) {
+  handle.fill({});
+  with_transcription();
+  auto recordings = recordings_on(clock);
+  test::FakeClock exit_clock;
+  const RecordingKeepServices keep{.recordings = *recordings,
+                                   .clock = exit_clock,
+                                   .start_thread = [](std::string, ThreadBody body) { body(); },
+                                   .log = log.file()};
+  EXPECT_TRUE(keep_running_recording(keep)) << "nothing to keep";
+  ASSERT_TRUE(recordings->begin_recording());
+  speak(200);  // more than the rolling buffer holds
+  ASSERT_EQ(threads.size(), 1u) << "the checkpoint thread";
+
+  EXPECT_TRUE(keep_running_recording(keep));
+  EXPECT_FALSE(recordings->current_recording_state().active);
+  const RecordingStore stored = on_disk();
+  ASSERT_EQ(stored.items.size(), 1u);
+  EXPECT_EQ(stored.items[0].duration_secs, 200u);
+  EXPECT_EQ(stored.items[0].storage_format, StorageFormat::EncryptedV1);
+  EXPECT_TRUE(sealed(recorded_at));
+  EXPECT_EQ(threads.size(), 1u) << "no finalisation";
+  EXPECT_FALSE(deferred_encryption_recordings().contains({0, long_recording_name(recorded_at)}));
+  EXPECT_THAT(exit_clock.sleeps(), IsEmpty());
+}
+
+TEST_F(LongRecordingsTest, AQuitWaitsForTheRecordingTenSecondsAtMost) {
+  handle.fill({});
+  auto recordings = recordings_on(clock);
+  ASSERT_TRUE(recordings->begin_recording());
+  test::FakeClock exit_clock;
+  std::vector<ThreadBody> stuck;  // a stop that never gets anywhere
+  EXPECT_FALSE(keep_running_recording(
+      {.recordings = *recordings,
+       .clock = exit_clock,
+       .start_thread = [&](std::string, ThreadBody body) { stuck.push_back(std::move(body)); },
+       .log = log.file()}));
+  const std::vector<std::uint64_t> sleeps = exit_clock.sleeps();
+  EXPECT_EQ(std::accumulate(sleeps.begin(), sleeps.end(), std::uint64_t{0}), recording_keep_limit_ms);
+  EXPECT_THAT(log.text(), HasSubstr("[kovi] the running recording was not kept within 10 s of the exit; the "
+                                    "next start completes it\n"));
+  ASSERT_EQ(stuck.size(), 1u);
+  stuck[0]();
+  EXPECT_EQ(on_disk().items.size(), 1u);
 }
 
 }  // namespace

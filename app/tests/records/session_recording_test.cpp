@@ -2,11 +2,16 @@
 // default sink), through its start and stop, to its item in the recordings store with a transcript
 // from the speech engine.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <mutex>
@@ -16,8 +21,12 @@
 
 #include "app/commands/recording_commands.h"
 #include "app/records/long_recordings.h"
+#include "app/records/recording_recovery.h"
 #include "asr/asr_engine.h"
+#include "audio/wav_writer.h"
+#include "core/documents/recording_export.h"
 #include "core/documents/recording_store.h"
+#include "core/storage/encrypted_raw_file.h"
 #include "core/stores/store_status.h"
 #include "core/tests/crypto/test_data_key.h"
 #include "core/tests/support/temporary_folder.h"
@@ -62,6 +71,91 @@ constexpr const char* twenty_seconds_of_speech =
     "speaker talks about the plan for the next quarter, the budget for the new office, and the dates of "
     "the three workshops in the spring. Every twenty seconds the program looks at what it has heard so "
     "far, and when the recording stops it writes the rest of the transcript and encrypts the audio file.";
+
+std::uintmax_t recorded_bytes(const std::filesystem::path& recordings_folder) {
+  std::error_code error;
+  std::uintmax_t bytes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(recordings_folder, error)) {
+    std::error_code size_error;
+    bytes = std::max(bytes, entry.file_size(size_error));
+  }
+  return bytes;
+}
+
+// First in the file: the sound server's client library refuses to work in a forked child of a process
+// that has used it already.
+// The program killed while it records (a crash, a power cut, kill -9): its WAV file was never
+// finished and no item lists it. The next start completes the file from its length, lists it and
+// seals it, and the audio is there to export.
+TEST(SessionRecording, ARecordingWhoseProgramIsKilledIsListedWithItsAudioAtTheNextStart) {
+  test::TemporaryFolder folder;
+  session_data_folder() = folder.path();
+  test::install_test_data_key();
+  unlock_store("recordings");
+  std::filesystem::create_directories(folder / "recordings");
+
+  const pid_t recorder = ::fork();
+  ASSERT_GE(recorder, 0);
+  if (recorder == 0) {
+    // The program, as far as the recording goes: it never reaches the stop.
+    StoreHandle<RecordingStore> store(recordings_store, current_session_data_folder);
+    store.fill({});
+    AppHooks hooks;
+    SystemClock clock;
+    RecordingControl control;
+    LongRecordings recordings(LongRecordingServices{
+        .store = store,
+        .control = control,
+        .hooks = hooks,
+        .microphone = {.input = std::make_shared<PulseAudioInput>(),
+                       .clock = std::make_shared<SystemClock>(),
+                       .events = nullptr},
+        .speech = {},
+        .clock = clock,
+    });
+    if (!recordings.begin_recording()) std::_Exit(2);
+    for (;;) ::pause();
+  }
+  // Two seconds and more of the microphone on disk (the file is written through a 4 KiB buffer).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (recorded_bytes(folder / "recordings") < wav_header_bytes + 2 * 16'000 * 4 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::kill(recorder, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(recorder, &status, 0), recorder);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the recorder ended by itself with " << WEXITSTATUS(status);
+  ASSERT_GE(recorded_bytes(folder / "recordings"), wav_header_bytes + 2 * 16'000 * 4);
+
+  // The next start.
+  StoreHandle<RecordingStore> store(recordings_store, current_session_data_folder);
+  store.fill_from_file(open_recordings_store);
+  const std::vector<std::string> unfinished = unlisted_recording_files(store);
+  ASSERT_EQ(unfinished.size(), 1u);
+  SystemClock clock;
+  RecordingControl control;
+  recover_unfinished_recordings(store, control, unfinished, clock);
+
+  AppHooks hooks;
+  const nlohmann::json listed = nlohmann::json::parse(get_recordings_command(store, hooks));
+  ASSERT_EQ(listed.size(), 1u) << listed.dump();
+  EXPECT_EQ(listed[0]["file_name"], unfinished[0]);
+  EXPECT_GE(listed[0]["duration_secs"].get<std::uint32_t>(), 1u) << listed.dump();
+  const auto sealed = is_encrypted_raw_file(folder / "recordings" / unfinished[0]);
+  EXPECT_TRUE(sealed && *sealed);
+  const std::optional<Bytes> audio = export_recording_file(store, listed[0]["id"].get<std::uint64_t>());
+  ASSERT_TRUE(audio);
+  ASSERT_GT(audio->size(), wav_header_bytes);
+  const std::uint32_t data_bytes = static_cast<std::uint32_t>((*audio)[wav_data_size_offset]) |
+                                   static_cast<std::uint32_t>((*audio)[wav_data_size_offset + 1]) << 8 |
+                                   static_cast<std::uint32_t>((*audio)[wav_data_size_offset + 2]) << 16 |
+                                   static_cast<std::uint32_t>((*audio)[wav_data_size_offset + 3]) << 24;
+  EXPECT_EQ(data_bytes, audio->size() - wav_header_bytes) << "the header counts the audio the file holds";
+  EXPECT_TRUE(unlisted_recording_files(store).empty());
+  unlock_store("recordings");
+  clear_store_notices("recordings");
+}
 
 TEST(SessionRecording, TwentySecondsFromTheMicrophoneBecomeAListedRecordingWithATranscript) {
   test::TemporaryFolder folder;
