@@ -65,7 +65,8 @@ std::string_view locale_language(std::string_view locale) {
   return locale.substr(0, locale.find_first_of("_.@"));
 }
 
-// The key "Name", or "Name[<locale>]" of a locale of `language`; false for any other key.
+// Whether `key` is `base` ("Name"), plain or localised as "Name[<locale>]" with a locale of `language`;
+// a key of another language is none of them.
 struct KeyKind {
   bool is_key = false;
   bool localized = false;
