@@ -29,8 +29,10 @@ class Shell {
   virtual bool has_whatsapp_handler() = 0;
 
   // The entry of the installed application that the user calls `name` (compared ignoring letter
-  // case), in the desktop's list of applications; nothing when none matches.
-  virtual std::optional<std::filesystem::path> find_application(std::string_view name) = 0;
+  // case), in the desktop's list of applications; nothing when none matches. The names the desktop
+  // gives in `language` (an ISO 639 code: "en", "es") count before its plain ones.
+  virtual std::optional<std::filesystem::path> find_application(std::string_view name,
+                                                                std::string_view language) = 0;
   // Starts the application of an entry that find_application answered, without waiting for it. The
   // error is "could not open " followed by the entry's path.
   [[nodiscard]] virtual std::expected<void, std::string> launch_application(

@@ -11,7 +11,7 @@
 namespace nuvra {
 
 FlowbarStatus execute_open_app(Shell& shell, bool spanish, std::string_view name) {
-  const std::optional<std::filesystem::path> entry = shell.find_application(name);
+  const std::optional<std::filesystem::path> entry = shell.find_application(name, spanish ? "es" : "en");
   if (entry && shell.launch_application(*entry)) {
     return {fmt::format("{} {}", in_language(spanish, "Opened", "Se abrió"), name), true, false};
   }

@@ -39,9 +39,11 @@ class FakeShell final : public Shell {
     return whatsapp_handler_;
   }
 
-  std::optional<std::filesystem::path> find_application(std::string_view name) override {
+  std::optional<std::filesystem::path> find_application(std::string_view name,
+                                                        std::string_view language) override {
     const std::lock_guard lock(mutex_);
     searched_.emplace_back(name);
+    searched_languages_.emplace_back(language);
     const auto found = applications_.find(std::string(name));
     if (found == applications_.end()) return std::nullopt;
     return found->second;
@@ -97,6 +99,11 @@ class FakeShell final : public Shell {
     const std::lock_guard lock(mutex_);
     return searched_;
   }
+  // The language of each search, in the same order.
+  std::vector<std::string> searched_languages() const {
+    const std::lock_guard lock(mutex_);
+    return searched_languages_;
+  }
   std::vector<std::filesystem::path> launched() const {
     const std::lock_guard lock(mutex_);
     return launched_;
@@ -112,6 +119,7 @@ class FakeShell final : public Shell {
   std::vector<std::string> opened_;
   std::map<std::string, std::filesystem::path> applications_;
   std::vector<std::string> searched_;
+  std::vector<std::string> searched_languages_;
   std::optional<std::string> launch_error_;
   std::vector<std::filesystem::path> launched_;
 };

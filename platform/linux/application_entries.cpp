@@ -60,18 +60,72 @@ bool is_application_entry_file(const std::filesystem::path& path) {
   return equals_ignoring_ascii_case(path.extension().native(), ".desktop");
 }
 
-bool entry_matches(const std::filesystem::path& path, const std::string& lower_name) {
-  if (lower_case(path.stem().native()) == lower_name) return true;
-  const std::optional<std::string> entry_name = application_entry_name(path);
-  return entry_name && !entry_name->empty() && lower_case(*entry_name) == lower_name;
+// The language of a locale ("es" of "es_ES.UTF-8@euro").
+std::string_view locale_language(std::string_view locale) {
+  return locale.substr(0, locale.find_first_of("_.@"));
 }
 
-std::optional<std::filesystem::path> find_entry_below(const std::filesystem::path& folder,
-                                                      const std::string& lower_name, int depth) {
-  if (depth > application_entry_max_depth) return std::nullopt;
+// Whether `key` is `base` ("Name"), plain or localised as "Name[<locale>]" with a locale of `language`;
+// a key of another language is none of them.
+struct KeyKind {
+  bool is_key = false;
+  bool localized = false;
+};
+KeyKind key_kind(std::string_view key, std::string_view base, std::string_view language) {
+  if (!key.starts_with(base)) return {};
+  key.remove_prefix(base.size());
+  if (key.empty()) return {true, false};
+  if (key.front() != '[' || key.back() != ']') return {};
+  const std::string_view locale = key.substr(1, key.size() - 2);
+  if (!language.empty() && locale_language(locale) == language) return {true, true};
+  return {};
+}
+
+// The best way `lower_name` matches the entry at `path`, or none.
+std::optional<ApplicationEntryMatch> entry_match(const std::filesystem::path& path,
+                                                 const std::string& lower_name, std::string_view language) {
+  const bool file_matches = lower_case(path.stem().native()) == lower_name;
+  const std::optional<ApplicationEntryNames> names = application_entry_names(path, language);
+  if (!names) return file_matches ? std::optional(ApplicationEntryMatch::FileOrName) : std::nullopt;
+  const auto any_equal = [&](const std::vector<std::string>& values) {
+    for (const std::string& value : values)
+      if (lower_case(value) == lower_name) return true;
+    return false;
+  };
+  if (any_equal(names->localized_names)) return ApplicationEntryMatch::LocalizedName;
+  if (any_equal(names->localized_generic_names)) return ApplicationEntryMatch::LocalizedGenericName;
+  if (file_matches || (names->name && lower_case(*names->name) == lower_name))
+    return ApplicationEntryMatch::FileOrName;
+  if (names->generic_name && lower_case(*names->generic_name) == lower_name)
+    return ApplicationEntryMatch::GenericName;
+  return std::nullopt;
+}
+
+struct EntrySearch {
+  EntrySearch(std::string_view name, std::string_view language)
+      : lower_name(lower_case(name)), language(language) {}
+
+  std::string lower_name;
+  std::string_view language;
+  // The best match so far; a later one replaces it only when it is better.
+  std::optional<std::filesystem::path> found;
+  ApplicationEntryMatch match = ApplicationEntryMatch::GenericName;
+
+  // Nothing can beat what was found.
+  bool settled() const { return found && match == ApplicationEntryMatch::LocalizedName; }
+  void offer(const std::filesystem::path& path) {
+    const std::optional<ApplicationEntryMatch> offered = entry_match(path, lower_name, language);
+    if (!offered || (found && *offered >= match)) return;
+    found = path;
+    match = *offered;
+  }
+};
+
+void search_below(const std::filesystem::path& folder, EntrySearch& search, int depth) {
+  if (depth > application_entry_max_depth) return;
   std::error_code error;
   std::filesystem::directory_iterator listing(folder, error);
-  if (error) return std::nullopt;
+  if (error) return;
   std::vector<std::filesystem::path> subfolders;
   // A listing that fails half-way is taken as far as it went.
   for (; listing != std::filesystem::directory_iterator(); listing.increment(error)) {
@@ -87,12 +141,13 @@ std::optional<std::filesystem::path> find_entry_below(const std::filesystem::pat
     if (!entry.is_regular_file(kind_error)) continue;
     if (!is_well_formed_utf8(entry.path().filename().native()) || !is_application_entry_file(entry.path()))
       continue;
-    if (entry_matches(entry.path(), lower_name)) return entry.path();
+    search.offer(entry.path());
+    if (search.settled()) return;
   }
   for (const std::filesystem::path& subfolder : subfolders) {
-    if (auto found = find_entry_below(subfolder, lower_name, depth + 1)) return found;
+    search_below(subfolder, search, depth + 1);
+    if (search.settled()) return;
   }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -125,26 +180,35 @@ std::vector<std::filesystem::path> application_entry_roots(const XdgDataVariable
 }
 
 std::optional<std::filesystem::path> find_application_entry(const std::filesystem::path& folder,
-                                                            std::string_view name, int depth) {
+                                                            std::string_view name, std::string_view language,
+                                                            int depth) {
   if (name.empty()) return std::nullopt;
-  return find_entry_below(folder, lower_case(name), depth);
+  EntrySearch search(name, language);
+  search_below(folder, search, depth);
+  return search.found;
 }
 
 std::optional<std::filesystem::path> find_application_entry(const std::vector<std::filesystem::path>& roots,
-                                                            std::string_view name) {
+                                                            std::string_view name,
+                                                            std::string_view language) {
+  if (name.empty()) return std::nullopt;
+  EntrySearch search(name, language);
   for (const std::filesystem::path& root : roots) {
-    if (auto found = find_application_entry(root, name)) return found;
+    search_below(root, search, 0);
+    if (search.settled()) break;
   }
-  return std::nullopt;
+  return search.found;
 }
 
-std::optional<std::string> application_entry_name(const std::filesystem::path& entry) {
+std::optional<ApplicationEntryNames> application_entry_names(const std::filesystem::path& entry,
+                                                             std::string_view language) {
   std::ifstream file(entry, std::ios::binary);
   if (!file) return std::nullopt;
   std::string content(entry_read_limit, '\0');
   file.read(content.data(), static_cast<std::streamsize>(content.size()));
   content.resize(static_cast<std::size_t>(file.gcount()));
 
+  ApplicationEntryNames names;
   bool in_main_group = false;
   std::string_view rest = content;
   while (!rest.empty()) {
@@ -158,10 +222,26 @@ std::optional<std::string> application_entry_name(const std::filesystem::path& e
     }
     if (!in_main_group) continue;
     const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos || trim_spaces(line.substr(0, equals)) != "Name") continue;
-    return unescape_entry_value(trim_spaces(line.substr(equals + 1)));
+    if (equals == std::string_view::npos) continue;
+    const std::string_view key = trim_spaces(line.substr(0, equals));
+    std::string value = unescape_entry_value(trim_spaces(line.substr(equals + 1)));
+    if (value.empty()) continue;
+    // The first of a key counts, as for any key the format repeats.
+    if (const KeyKind kind = key_kind(key, "Name", language); kind.is_key) {
+      if (kind.localized) {
+        names.localized_names.push_back(std::move(value));
+      } else if (!names.name) {
+        names.name = std::move(value);
+      }
+    } else if (const KeyKind generic = key_kind(key, "GenericName", language); generic.is_key) {
+      if (generic.localized) {
+        names.localized_generic_names.push_back(std::move(value));
+      } else if (!names.generic_name) {
+        names.generic_name = std::move(value);
+      }
+    }
   }
-  return std::nullopt;
+  return names;
 }
 
 }  // namespace nuvra

@@ -116,8 +116,10 @@ bool DesktopShell::has_whatsapp_handler() {
   return handler != nullptr;
 }
 
-std::optional<std::filesystem::path> DesktopShell::find_application(std::string_view name) {
-  return find_application_entry(application_entry_roots(xdg_data_variables_from_environment()), name);
+std::optional<std::filesystem::path> DesktopShell::find_application(std::string_view name,
+                                                                    std::string_view language) {
+  return find_application_entry(application_entry_roots(xdg_data_variables_from_environment()), name,
+                                language);
 }
 
 std::expected<void, std::string> DesktopShell::launch_application(const std::filesystem::path& entry) {

@@ -34,7 +34,8 @@ class DesktopShell final : public Shell {
   // The x-scheme-handler/whatsapp default of mimeapps.list counts, and so does any application entry
   // that the folders' MIME caches (mimeinfo.cache, written by update-desktop-database) list for it.
   bool has_whatsapp_handler() override;
-  std::optional<std::filesystem::path> find_application(std::string_view name) override;
+  std::optional<std::filesystem::path> find_application(std::string_view name,
+                                                        std::string_view language) override;
   [[nodiscard]] std::expected<void, std::string> launch_application(
       const std::filesystem::path& entry) override;
 

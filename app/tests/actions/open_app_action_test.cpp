@@ -28,6 +28,15 @@ TEST(OpenAppAction, LaunchesTheEntryFoundForTheNameAsSpoken) {
   EXPECT_FALSE(status.sticky);
 }
 
+TEST(OpenAppAction, SearchesTheNamesOfTheInterfaceLanguage) {
+  test::FakeShell shell;
+  shell.install_application("Calculadora", "/apps/org.gnome.Calculator.desktop");
+
+  EXPECT_EQ(execute_open_app(shell, true, "Calculadora").text, "Se abri\u00f3 Calculadora");
+  (void)execute_open_app(shell, false, "Calculator");
+  EXPECT_THAT(shell.searched_languages(), ElementsAre("es", "en"));
+}
+
 TEST(OpenAppAction, AnAppThatWillNotStartIsReportedLikeAMissingOne) {
   test::FakeShell shell;
   shell.install_application("editor", "/apps/editor.desktop");

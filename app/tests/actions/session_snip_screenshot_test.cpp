@@ -1,16 +1,27 @@
 // A snipped screenshot through the session's clipboard: another program (xclip) puts a PNG on the
 // CLIPBOARD selection while the snip waits, and the wait hands exactly that file back as the
 // attachment, whether the tool is a stand-in of the test or the desktop's own tool chosen by name.
+// And the tool a fresh set-up installs, ImageMagick's import, driven by a drag of the session's
+// pointer, all the way to the request of a spoken cloud instruction.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
+#include <variant>
 #include <vector>
 
+#include "app/actions/cloud_instruction.h"
 #include "app/actions/snip_screenshot.h"
+#include "app/cloud/cloud_api_keys.h"
+#include "app/tests/actions/scripted_cloud_provider.h"
+#include "app/tests/commands/command_rig.h"
 #include "app/tests/support/captured_log.h"
 #include "core/tests/support/temporary_folder.h"
 #include "platform/fake/fake_screen_snip.h"
@@ -18,6 +29,8 @@
 #include "platform/linux/posix_process_launcher.h"
 #include "platform/linux/system_clock.h"
 #include "platform/linux/x11_desktop.h"
+// Last: Xlib's macros would change what the headers above mean.
+#include "app/tests/support/session_pointer.h"
 
 namespace nuvra {
 namespace {
@@ -112,6 +125,70 @@ TEST_F(SessionSnipTest, TextCopiedInsteadOfAPictureIsNoAttachment) {
   EXPECT_NE(log.text().find("no image on the clipboard after the snip: the clipboard holds no image"),
             std::string::npos)
       << log.text();
+}
+
+// The width and height that a PNG's header (its IHDR chunk, first after the signature) states.
+std::pair<std::uint32_t, std::uint32_t> png_size(const Bytes& png) {
+  const auto big_endian = [&](std::size_t at) {
+    return std::uint32_t{png.at(at)} << 24 | std::uint32_t{png.at(at + 1)} << 16 |
+           std::uint32_t{png.at(at + 2)} << 8 | std::uint32_t{png.at(at + 3)};
+  };
+  return {big_endian(16), big_endian(20)};
+}
+
+TEST_F(SessionSnipTest, TheRegionDraggedInImportReachesTheCloudInstructionsRequest) {
+  using namespace std::chrono_literals;
+  test::SessionPointer pointer;
+  ASSERT_TRUE(pointer.usable()) << "no X display (run under scripts/ci-session)";
+  ASSERT_TRUE(find_program_on_path("import")) << "ImageMagick is not installed (scripts/debian-packages)";
+  // Only import, whatever else this machine has: the tool of a fresh set-up.
+  const std::unique_ptr<ScreenSnip> tool =
+      open_desktop_screen_snip(launcher, [](std::string_view name) -> std::optional<std::filesystem::path> {
+        if (name == "import" || name == "xclip") return find_program_on_path(name);
+        return std::nullopt;
+      });
+
+  test::CommandRig rig;
+  test::ScriptedProvider provider;
+  provider.answer("A dark rectangle.");
+  rig.credentials.put(cloud_key_address(rig.state.live_settings.settings_snapshot().cloud_provider), "sk-1");
+  const CloudActionServices& wired = rig.cloud_actions;
+  const CloudActionServices services{
+      .requests = {wired.requests.credentials, wired.requests.retries,
+                   [&](CloudProvider) -> const CloudProviderApi& { return provider; }, log.file()},
+      .settings_snapshot = wired.settings_snapshot,
+      .history = wired.history,
+      .clock = wired.clock,
+      .tz_offset_minutes = wired.tz_offset_minutes,
+      .windows = wired.windows,
+      .foreground_app = wired.foreground_app,
+      .keyboard = wired.keyboard,
+      .file_dialogs = wired.file_dialogs,
+      // The session's own tool, clipboard and time.
+      .screenshots = {*tool, *clipboard, clock, log.file()},
+      .quick_entry_attachment = wired.quick_entry_attachment,
+      .spanish = false,
+      .log = log.file(),
+  };
+
+  const unsigned long cursor_before = pointer.cursor_serial();
+  std::thread instruction(
+      [&] { execute_cloud_instruction(services, "describe this", CloudContextMode::Screenshot); });
+  // import shows its cross once it holds the pointer; only then is a drag its region.
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (pointer.cursor_serial() == cursor_before && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_NE(pointer.cursor_serial(), cursor_before) << "import never took the pointer";
+  pointer.drag(100, 120, 300, 270);
+  instruction.join();
+
+  const std::vector<CloudRequest> requests = provider.requests();
+  ASSERT_EQ(requests.size(), 1u) << log.text();
+  ASSERT_EQ(requests[0].attachments.size(), 1u);
+  const auto* image = std::get_if<CloudImageAttachment>(&requests[0].attachments[0]);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->format, ImageFormat::Png);
+  EXPECT_EQ(png_size(image->bytes), (std::pair<std::uint32_t, std::uint32_t>{200, 150}));
 }
 
 }  // namespace

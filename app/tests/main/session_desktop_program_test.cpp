@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +28,7 @@
 #include "app/main/desktop_program.h"
 #include "app/main/throw_trace.h"
 #include "app/page_assets/page_assets.h"
+#include "core/records/stats_store.h"
 #include "core/runtime/fatal.h"
 #include "core/runtime/report_fingerprint.h"
 #include "core/runtime/thread_spawn.h"
@@ -38,6 +42,7 @@
 #include <gdk/gdkx.h>
 
 #include "app/tests/support/session_keyboard_device.h"
+#include "app/tests/support/session_pointer.h"
 
 namespace nuvra {
 namespace {
@@ -878,6 +883,80 @@ TEST_F(SessionDesktopProgram, TheBarShowsWhatTheEngineSends) {
   EXPECT_TRUE(snapshot_to_png(bar, shots / "kovi_bar_failure.png"));
   // A failure shows for 4.5 s; the pill then follows the dictation state again.
   EXPECT_TRUE(test::pump_until([&] { return frame("frame.innerText") != failure; }, 15s));
+}
+
+// What the X clipboard holds, read by another program while this one (its owner, perhaps) serves it.
+std::string x_clipboard_text() {
+  ChildProgram reader({"xclip", "-o", "-selection", "clipboard"});
+  if (!test::pump_until([&] { return reader.wait(0ms).has_value(); }, 10s)) return "(no answer)";
+  return reader.read_output(1s);
+}
+
+// A copy button of the history pressed with the session's pointer, as a person presses it: the entry's
+// text is then on the X clipboard, for any other program to paste.
+TEST_F(SessionDesktopProgram, AHistoryEntrysCopyButtonPutsItsTextOnTheClipboard) {
+  WebKitWebView* hub = loaded_page("Nuvra");
+  ASSERT_NE(hub, nullptr);
+  test::SessionPointer pointer;
+  ASSERT_TRUE(pointer.usable()) << "no X display (run under scripts/ci-session)";
+  const std::string dictated = "Copied from the history \u00e9t\u00e9";
+  ASSERT_TRUE(program_->state().records.stats.update([&](StatsStore& store) {
+    SessionRecord session;
+    session.ts_unix = static_cast<std::uint64_t>(std::time(nullptr));
+    session.text = dictated;
+    session.words = count_words(dictated);
+    session.chars = count_characters(dictated);
+    store.sessions.push_back(session);
+  }));
+  // Past the onboarding, the hub opens on the home page and its history.
+  const ScriptResult onboarded = run_page_script(hub, R"(
+    const settings = await window.__nuvraBridge.invoke('get_settings', {});
+    await window.__nuvraBridge.invoke('set_settings', { settings: { ...settings, onboarding_completed: true } });
+    return 'done';)");
+  ASSERT_EQ(onboarded.error, "");
+  webkit_web_view_reload(hub);
+  hub = loaded_page("Nuvra");
+  ASSERT_NE(hub, nullptr);
+  const char* find_button = R"(
+    const button = document.querySelector('[data-history-entry] [data-copy]');
+    if (!button) return '';
+    button.scrollIntoView({ block: 'center' });
+    const box = button.getBoundingClientRect();
+    return JSON.stringify([Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)]);)";
+  std::string centre;
+  ASSERT_TRUE(
+      test::pump_until([&] { return !(centre = run_page_script(hub, find_button).value).empty(); }, 20s))
+      << "the history shows no entry";
+  const nlohmann::json point = nlohmann::json::parse(centre);
+
+  // The view's corner on the screen.
+  GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(hub));
+  int view_x = 0;
+  int view_y = 0;
+  ASSERT_TRUE(gtk_widget_translate_coordinates(GTK_WIDGET(hub), window, 0, 0, &view_x, &view_y));
+  int origin_x = 0;
+  int origin_y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(window), &origin_x, &origin_y);
+  const int x = origin_x + view_x + point[0].get<int>();
+  const int y = origin_y + view_y + point[1].get<int>();
+
+  // The button shows while the pointer is over its row.
+  pointer.move_to(x, y);
+  const auto button = [&](const char* what) {
+    const std::string script =
+        std::string("const button = document.querySelector('[data-history-entry] [data-copy]'); return ") +
+        what + ";";
+    return run_page_script(hub, script.c_str()).value;
+  };
+  ASSERT_TRUE(
+      test::pump_until([&] { return button("getComputedStyle(button).visibility") == "visible"; }, 10s));
+  pointer.press();
+  pointer.release();
+  // The page's own check mark: the web view took the write.
+  const std::string copied = program_->state().running_language == Language::Spanish ? "Copiado" : "Copied";
+  EXPECT_TRUE(test::pump_until([&] { return button("button.title") == copied; }, 10s))
+      << button("button.title");
+  EXPECT_EQ(x_clipboard_text(), dictated);
 }
 
 // The bar has no close handler of its own: a close that the window manager sends it ends it. The

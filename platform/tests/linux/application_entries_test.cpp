@@ -34,8 +34,8 @@ class ApplicationEntriesTest : public ::testing::Test {
     write_bytes(path, desktop_entry(name));
     return path;
   }
-  std::optional<std::filesystem::path> find(std::string_view name) {
-    return find_application_entry(std::vector{user_root, system_root}, name);
+  std::optional<std::filesystem::path> find(std::string_view name, std::string_view language = "en") {
+    return find_application_entry(std::vector{user_root, system_root}, name, language);
   }
 
   TemporaryFolder folder;
@@ -90,12 +90,47 @@ TEST_F(ApplicationEntriesTest, MatchesTheFileNameOrTheEntryNameIgnoringCase) {
   }
 }
 
+TEST_F(ApplicationEntriesTest, TheNamesOfTheLanguageComeBeforeThePlainOnes) {
+  const auto calculator = system_entry("org.gnome.Calculator.desktop");
+  write_bytes(calculator,
+              "[Desktop Entry]\nName=Calculator\nName[es_ES]=Calculadora\nName[eo]=Kalkulilo\n"
+              "Name[es_MX.UTF-8@formal]=Calculadora MX\nName[es]=\nGenericName=Scientific Calculator\n"
+              "GenericName[es]=Calculadora cient\u00edfica\n");
+  const auto browser = system_entry("firefox-esr.desktop");
+  write_bytes(browser,
+              "[Desktop Entry]\nName=Firefox ESR\nGenericName=Web Browser\nGenericName[es]=Navegador web\n");
+  // The user's own folder is searched first, and its entries' plain names equal the Spanish ones above.
+  const auto plain_calculadora = user_entry("calc-tool.desktop", "Calculadora");
+  const auto plain_navegador = user_entry("web-app.desktop", "Navegador Web");
+
+  const struct {
+    std::string_view spoken;
+    std::string_view language;
+    std::optional<std::filesystem::path> found;
+  } cases[] = {
+      {"calculadora", "es", calculator},
+      {"Calculadora MX", "es", calculator},
+      {"calculadora científica", "es", calculator},
+      {"navegador web", "es", browser},
+      {"scientific calculator", "es", calculator},
+      {"calculator", "es", calculator},
+      {"calculadora", "en", plain_calculadora},
+      {"navegador web", "en", plain_navegador},
+      {"calculadora científica", "en", std::nullopt},
+      {"web browser", "en", browser},
+      {"kalkulilo", "es", std::nullopt},
+      {"kalkulilo", "en", std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(find(c.spoken, c.language), c.found) << c.spoken << " in " << c.language;
+}
+
 TEST_F(ApplicationEntriesTest, SkipsWhatCannotBeReadOrNamed) {
   std::filesystem::create_directories(user_root);
   write_bytes(user_root / "bad\xff.desktop", desktop_entry("Broken Name"));
   EXPECT_EQ(find("broken name"), std::nullopt);
-  EXPECT_EQ(find_application_entry(folder / "no-such-folder", "anything"), std::nullopt);
-  EXPECT_EQ(find_application_entry(std::vector<std::filesystem::path>{}, "anything"), std::nullopt);
+  EXPECT_EQ(find_application_entry(folder / "no-such-folder", "anything", "en"), std::nullopt);
+  EXPECT_EQ(find_application_entry(std::vector<std::filesystem::path>{}, "anything", "en"), std::nullopt);
 }
 
 TEST_F(ApplicationEntriesTest, PassesOverWhatIsNoRegularFile) {

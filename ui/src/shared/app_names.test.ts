@@ -9,6 +9,13 @@ describe('appDisplayName', () => {
     ['WINWORD.EXE', 'Word'],
     ['ms-teams.exe', 'Teams'],
     ['WindowsTerminal.exe', 'Terminal'],
+    ['firefox-esr', 'Firefox'],
+    ['gnome-terminal-', 'Terminal'],
+    ['org.gnome.Nautilus', 'Files'],
+    ['soffice.bin', 'LibreOffice'],
+    ['Discord', 'Discord'],
+    ['telegram-deskto', 'Telegram'],
+    ['nuvra-app', 'Nuvra'],
   ])('shows %s as %s', (reported, shown) => {
     expect(appDisplayName(reported)).toBe(shown);
   });
@@ -31,6 +38,6 @@ describe('appDisplayName', () => {
     const windowsNames = [...APP_NAMES.keys()].filter((name) => name.endsWith('.exe'));
     expect(windowsNames).toHaveLength(20);
     for (const name of windowsNames) expect(name).toBe(name.toLowerCase());
-    expect(APP_NAMES.size).toBe(47);
+    expect(APP_NAMES.size).toBe(130);
   });
 });

@@ -1,6 +1,8 @@
-// The name shown for the foreground application a dictation recorded: a Mac bundle identifier or a
-// Windows program file name. The Windows rows are written in lower case so that the lower-case lookup
-// also matches the upper- and mixed-case file names Windows reports.
+// The name shown for the foreground application a dictation recorded: a Mac bundle identifier, a
+// Windows program file name, or on Linux the process name (the kernel's, cut at 15 bytes:
+// "gnome-terminal-server" is reported as "gnome-terminal-") or the application id of a desktop entry.
+// The Windows and Linux process rows are written in lower case so that the lower-case lookup also
+// matches the upper- and mixed-case names reported ("WINWORD.EXE", "Discord").
 export const APP_NAMES: ReadonlyMap<string, string> = new Map([
   ['com.nuvra.nuvra', 'Nuvra'],
   ['com.nuvra.nuvra.debug', 'Nuvra'],
@@ -49,6 +51,97 @@ export const APP_NAMES: ReadonlyMap<string, string> = new Map([
   ['notepad.exe', 'Notepad'],
   ['explorer.exe', 'File Explorer'],
   ['windowsterminal.exe', 'Terminal'],
+  // Linux: browsers
+  ['firefox', 'Firefox'],
+  ['firefox-esr', 'Firefox'],
+  ['org.mozilla.firefox', 'Firefox'],
+  ['chrome', 'Chrome'],
+  ['google-chrome', 'Chrome'],
+  ['chromium', 'Chromium'],
+  ['chromium-browse', 'Chromium'],
+  ['org.chromium.Chromium', 'Chromium'],
+  ['msedge', 'Edge'],
+  ['com.microsoft.Edge', 'Edge'],
+  ['brave', 'Brave'],
+  ['com.brave.Browser', 'Brave'],
+  ['vivaldi-bin', 'Vivaldi'],
+  ['opera', 'Opera'],
+  ['epiphany', 'Web'],
+  ['org.gnome.Epiphany', 'Web'],
+  // mail
+  ['thunderbird', 'Thunderbird'],
+  ['org.mozilla.Thunderbird', 'Thunderbird'],
+  ['evolution', 'Evolution'],
+  ['org.gnome.Evolution', 'Evolution'],
+  ['geary', 'Geary'],
+  ['org.gnome.Geary', 'Geary'],
+  ['kmail', 'KMail'],
+  ['org.kde.kmail2', 'KMail'],
+  // office
+  ['soffice.bin', 'LibreOffice'],
+  ['libreoffice', 'LibreOffice'],
+  ['org.libreoffice.LibreOffice', 'LibreOffice'],
+  ['desktopeditors', 'ONLYOFFICE'],
+  ['abiword', 'AbiWord'],
+  ['gnumeric', 'Gnumeric'],
+  // terminals
+  ['gnome-terminal-', 'Terminal'],
+  ['gnome-terminal', 'Terminal'],
+  ['org.gnome.Terminal', 'Terminal'],
+  ['kgx', 'Console'],
+  ['org.gnome.Console', 'Console'],
+  ['ptyxis', 'Ptyxis'],
+  ['org.gnome.Ptyxis', 'Ptyxis'],
+  ['konsole', 'Konsole'],
+  ['org.kde.konsole', 'Konsole'],
+  ['xfce4-terminal', 'Terminal'],
+  ['xterm', 'XTerm'],
+  ['alacritty', 'Alacritty'],
+  ['kitty', 'kitty'],
+  ['tilix', 'Tilix'],
+  ['terminator', 'Terminator'],
+  ['wezterm-gui', 'WezTerm'],
+  // editors
+  ['code', 'VS Code'],
+  ['com.visualstudio.code', 'VS Code'],
+  ['codium', 'VSCodium'],
+  ['sublime_text', 'Sublime Text'],
+  ['gedit', 'gedit'],
+  ['org.gnome.gedit', 'gedit'],
+  ['gnome-text-edit', 'Text Editor'],
+  ['org.gnome.TextEditor', 'Text Editor'],
+  ['kate', 'Kate'],
+  ['org.kde.kate', 'Kate'],
+  ['kwrite', 'KWrite'],
+  ['mousepad', 'Mousepad'],
+  ['pluma', 'Pluma'],
+  ['xed', 'Xed'],
+  ['emacs', 'Emacs'],
+  ['obsidian', 'Obsidian'],
+  // chat and calls
+  ['slack', 'Slack'],
+  ['com.slack.Slack', 'Slack'],
+  ['discord', 'Discord'],
+  ['com.discordapp.Discord', 'Discord'],
+  ['telegram-deskto', 'Telegram'],
+  ['org.telegram.desktop', 'Telegram'],
+  ['signal-desktop', 'Signal'],
+  ['org.signal.Signal', 'Signal'],
+  ['element-desktop', 'Element'],
+  ['teams-for-linux', 'Teams'],
+  ['zoom', 'Zoom'],
+  ['us.zoom.Zoom', 'Zoom'],
+  // file managers
+  ['nautilus', 'Files'],
+  ['org.gnome.Nautilus', 'Files'],
+  ['dolphin', 'Dolphin'],
+  ['org.kde.dolphin', 'Dolphin'],
+  ['thunar', 'Thunar'],
+  ['nemo', 'Nemo'],
+  ['caja', 'Caja'],
+  ['pcmanfm', 'PCManFM'],
+  // this program
+  ['nuvra-app', 'Nuvra'],
 ]);
 
 // The exact name first, then the name in lower case; an application not in the table shows as reported.

@@ -198,4 +198,15 @@ describe('the dictionaries on Windows', () => {
     );
     expect(leftovers).toEqual([]);
   });
+
+  // The platform's answer is "windows" on the Linux desktop too: no text may state a Windows fact there.
+  it.each(LANGUAGES)('%s states no Windows fact', (language) => {
+    const statements = Object.entries(TEXTS[language] as unknown as Record<string, Record<string, unknown>>).flatMap(
+      ([name, section]) =>
+        shownTexts(section)
+          .filter(([, text]) => /Windows|taskbar|barra de tareas/.test(text))
+          .map(([where]) => `${name}.${where}`),
+    );
+    expect(statements).toEqual([]);
+  });
 });

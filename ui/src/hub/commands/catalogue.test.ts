@@ -160,7 +160,9 @@ describe('prepareCatalogue', () => {
       expect(typeof (section.description ?? '')).toBe('string');
       for (const entry of section.commands) expect(typeof (entry.note ?? '')).toBe('string');
     }
-    expect(windows.sections[5]!.commands[0]!.note).toContain('Windows');
+    // The platform's answer is "windows" on the Linux desktop too, so no text states a Windows fact.
+    expect(windows.sections[5]!.commands[0]!.note).toContain('GNOME');
+    for (const [path, text] of allTexts(windows)) expect(text, path).not.toMatch(/Windows|taskbar|barra de tareas/);
   });
 
   it.each(LANGUAGES)('%s: lower-casing keeps every text its length, so search marks line up', (language) => {

@@ -241,7 +241,7 @@ export const ENGLISH_CATALOGUE: readonly StoredSection[] = [
         example: 'Say “Kovi, start recording.” → Start Recording in the card → say “Kovi, stop recording.” → Stop Recording when done.',
         note: {
           windows:
-            'Saying the command alone never starts a recording by itself — the card asks for confirmation, same as every other Kovi confirm card. Closing the card doesn\'t stop a recording that\'s already running. Say "Kovi, stop recording" and confirm to end it.\n\nNote: Windows shows a blue microphone icon in the taskbar when anything is being recorded.',
+            'Saying the command alone never starts a recording by itself — the card asks for confirmation, same as every other Kovi confirm card. Closing the card doesn\'t stop a recording that\'s already running. Say "Kovi, stop recording" and confirm to end it.\n\nNote: desktops such as GNOME and KDE Plasma show a microphone icon in the top bar or the system tray while anything is being recorded.',
           mac: 'Saying the command alone never starts a recording by itself — the card asks for confirmation, same as every other Kovi confirm card. Closing the card doesn\'t stop a recording that\'s already running. Say "Kovi, stop recording" and confirm to end it.\n\nNote: macOS shows an orange microphone dot in the menu bar when anything is being recorded.',
         },
         alsoTyped: true,

@@ -243,7 +243,7 @@ export const SPANISH_CATALOGUE: readonly StoredSection[] = [
         example: 'Di “Kovi, graba.” → Iniciar grabación en la tarjeta → di “Kovi, detén grabación.” → Detener grabación cuando termines.',
         note: {
           windows:
-            'Decir el comando solo nunca inicia una grabación automáticamente. La tarjeta siempre te pide confirmación, como cualquier otra tarjeta de confirmación de Kovi. Cerrar la tarjeta no detiene una grabación que ya esté en curso. Di “Kovi, detén grabación” y confirma para detenerla.\n\nNota: Windows muestra un ícono de micrófono azul en la barra de tareas mientras se esté grabando algo.',
+            'Decir el comando solo nunca inicia una grabación automáticamente. La tarjeta siempre te pide confirmación, como cualquier otra tarjeta de confirmación de Kovi. Cerrar la tarjeta no detiene una grabación que ya esté en curso. Di “Kovi, detén grabación” y confirma para detenerla.\n\nNota: escritorios como GNOME y KDE Plasma muestran un ícono de micrófono en la barra superior o en la bandeja del sistema mientras se esté grabando algo.',
           mac: 'Decir el comando solo nunca inicia una grabación automáticamente. La tarjeta siempre te pide confirmación, como cualquier otra tarjeta de confirmación de Kovi. Cerrar la tarjeta no detiene una grabación que ya esté en curso. Di “Kovi, detén grabación” y confirma para detenerla.\n\nNota: macOS muestra un punto naranja de micrófono en la barra de menús mientras se esté grabando algo.',
         },
         alsoTyped: true,

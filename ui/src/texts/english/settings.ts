@@ -30,7 +30,7 @@ export const settings = {
   hotkeyLeftControl: 'Left Ctrl',
   hotkeyRestartNote: 'Restart Nuvra to apply this change.',
   hotkeyStickyKeysHintWindows:
-    "Windows may prompt to turn on Sticky Keys if you press this key several times in a row — you can turn that off in Windows' Accessibility settings (Keyboard → Sticky Keys).",
+    'Your desktop may turn on Sticky Keys if you press Shift five times in a row — you can turn that shortcut off in its accessibility settings (under Typing or Keyboard).',
   restartNuvra: 'Restart Now',
   restarting: 'Restarting…',
   restartBlockedBySettingsSave:

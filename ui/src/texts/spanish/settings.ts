@@ -30,7 +30,7 @@ export const settings: typeof englishSettings = {
   hotkeyLeftControl: 'Ctrl izquierdo',
   hotkeyRestartNote: 'Reinicia Nuvra para aplicar este cambio.',
   hotkeyStickyKeysHintWindows:
-    'Windows puede ofrecerte activar las Teclas especiales si presionas esta tecla varias veces seguidas — puedes desactivarlo en la configuración de Accesibilidad de Windows (Teclado → Teclas especiales).',
+    'Tu escritorio puede activar las Teclas persistentes si presionas Shift cinco veces seguidas — puedes desactivar ese atajo en su configuración de accesibilidad (en Escritura o Teclado).',
   restartNuvra: 'Reiniciar ahora',
   restarting: 'Reiniciando…',
   restartBlockedBySettingsSave:
