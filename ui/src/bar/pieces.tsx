@@ -6,6 +6,11 @@ import { useState, type CSSProperties, type MouseEvent, type ReactNode } from 'r
 import type { Accent } from '../design/accents';
 import { Icon, type IconName } from '../design/icons';
 import { tokenColors, tokenFonts, tokenSurfaces } from '../design/tokens';
+import { FOOTER_ROW, HEADER_ROW } from './layout';
+
+// The header, the footer and its buttons are exactly as high as their rows in the cards' height
+// budgets (layout.ts), whatever line height the system font gives their text: a taller one would take
+// its pixels from the card's body and clip it.
 
 // Font sizes inside cards.
 export const FONT = { label: 13, body: 15, action: 14, heading: 18 } as const;
@@ -110,7 +115,7 @@ export function CardHeader({
   recording = false,
 }: CardHeaderProps) {
   return (
-    <div style={{ display: 'flex', alignItems: 'center', gap: 6, flexShrink: 0 }}>
+    <div style={{ display: 'flex', alignItems: 'center', gap: 6, flexShrink: 0, height: HEADER_ROW }}>
       <div style={{ display: 'flex', alignItems: 'center', gap: 8, flex: 1, minWidth: 0 }}>
         {orb ? (
           <Orb size={iconSize} colour={colour} glow={glow ?? colour} thinking={orbThinking} />
@@ -204,6 +209,7 @@ export function TextButton({ textSize = FONT.action, colour, disabled = false, o
         fontSize: textSize,
         fontFamily: tokenFonts.apple,
         padding: '6px 10px',
+        height: FOOTER_ROW,
         cursor: disabled ? 'default' : 'pointer',
         transition: 'background 120ms, opacity 120ms',
         display: 'inline-flex',
@@ -262,6 +268,7 @@ export function ActionButton({
         fontSize: textSize,
         fontFamily: tokenFonts.apple,
         padding: '7px 13px',
+        height: FOOTER_ROW,
         opacity: hovered && !disabled ? 0.87 : 1,
         cursor: disabled ? 'default' : 'pointer',
         display: 'inline-flex',
@@ -321,7 +328,7 @@ export function CardColumn({ children, label }: { children: ReactNode; label?: s
 // The footer row, its controls spread to both ends.
 export function CardFooter({ children }: { children: ReactNode }) {
   return (
-    <div style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', gap: 8, flexShrink: 0, minHeight: 29 }}>
+    <div style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', gap: 8, flexShrink: 0, height: FOOTER_ROW }}>
       {children}
     </div>
   );
