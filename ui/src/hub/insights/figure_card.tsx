@@ -33,7 +33,7 @@ export function FigureCard({ label, value, accent = false, foot, icon, wide = fa
     : { gridRow: 'span 3', display: 'grid', gridTemplateRows: 'subgrid', rowGap: 10 };
   return (
     <div data-figure={figure} style={shared}>
-      <Card style={{ ...shared, gridRow: wide ? undefined : '1 / -1', flex: 1, gap: 10, containerType: 'inline-size' }}>
+      <Card style={{ ...shared, gridRow: wide ? undefined : '1 / -1', flex: 1, gap: 10 }}>
         <div style={{ display: 'flex', alignItems: wide ? 'center' : 'flex-start', gap: 7, minHeight: 22 }}>
           {icon && <Icon name={icon} size={13} style={{ color: themeVars.textMuted, flexShrink: 0, marginTop: wide ? 0 : 3 }} />}
           <span
@@ -51,21 +51,22 @@ export function FigureCard({ label, value, accent = false, foot, icon, wide = fa
           </span>
           {aside}
         </div>
-        <div
-          data-figure-value=""
-          style={{
-            alignSelf: 'center',
-            textAlign: 'center',
-            fontSize: figureSize(value),
-            fontWeight: 600,
-            letterSpacing: -0.8,
-            lineHeight: 1.1,
-            whiteSpace: 'nowrap',
-            color: accent ? themeVars.accent : themeVars.textStrong,
-            fontVariantNumeric: 'tabular-nums',
-          }}
-        >
-          {value}
+        <div style={{ alignSelf: wide ? 'stretch' : 'center', containerType: 'inline-size' }}>
+          <div
+            data-figure-value=""
+            style={{
+              textAlign: 'center',
+              fontSize: figureSize(value),
+              fontWeight: 600,
+              letterSpacing: -0.8,
+              lineHeight: 1.1,
+              whiteSpace: 'nowrap',
+              color: accent ? themeVars.accent : themeVars.textStrong,
+              fontVariantNumeric: 'tabular-nums',
+            }}
+          >
+            {value}
+          </div>
         </div>
         {foot !== undefined ? (
           <div data-figure-foot="" style={{ textAlign: 'center', fontSize: 12.5, color: themeVars.textMuted }}>
