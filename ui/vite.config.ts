@@ -55,6 +55,18 @@ export default defineConfig({
           fileParallelism: false,
         },
       },
+      {
+        // The screenshot set (npm run screenshots), never part of the tests.
+        extends: true,
+        test: {
+          name: 'screenshots',
+          include: ['screenshots/**/*.shots.ts'],
+          environment: 'node',
+          globalSetup: ['e2e/support/built_pages.ts'],
+          testTimeout: 1_800_000,
+          hookTimeout: 60_000,
+        },
+      },
     ],
   },
 });

@@ -52,6 +52,25 @@ const barFills = (page: Page) =>
 const missingKey = /undefined|null|NaN|\[object|CardTitle|Foot\b|monthly\w/;
 
 describe('usage tab', () => {
+  // Spanish card titles wrap to different line counts: the figures of one line of cards stand level
+  // all the same, and a long figure takes one line.
+  it('lines up the figures of cards side by side, in spanish', async () => {
+    const page = await openInsights({ answers: { get_language: 'spanish' }, now: '2025-12-31T12:00:00Z', timezoneId: 'Europe/Madrid' });
+    const boxes = await page.locator('[data-figure-value]').evaluateAll((values) =>
+      values.map((value) => {
+        const box = value.getBoundingClientRect();
+        const card = value.closest('[data-figure]')!.getBoundingClientRect();
+        return { card: Math.round(card.top), middle: Math.round(box.top + box.height / 2), height: box.height };
+      }),
+    );
+    const byLine = new Map<number, Set<number>>();
+    for (const box of boxes) byLine.set(box.card, (byLine.get(box.card) ?? new Set()).add(box.middle));
+    expect([...byLine.values()].map((tops) => tops.size)).toEqual([...byLine.values()].map(() => 1));
+    expect(byLine.size, 'library cards share lines').toBeLessThan(boxes.length);
+    // One line of a 44 px figure is 48.4 px high.
+    expect(Math.max(...boxes.map((box) => box.height)), 'every figure one line high').toBeLessThan(50);
+  });
+
   it.each(['english', 'spanish'] as const)('shows all-zero statistics as zeros and floors in %s', async (language) => {
     const page = await openInsights({
       answers: { get_language: language, get_monthly_stats: emptyMonthStats(2025, 12) },

@@ -46,6 +46,25 @@ describe('shell and navigation', () => {
     });
   });
 
+  // The bold label of the selected entry is wider than its regular one: the longest labels must still
+  // take one line either way, or selecting them moves every entry below.
+  it.each(['english', 'spanish'] as const)('keeps every sidebar entry in place when Mail is selected, in %s', async (language) => {
+    await withHub(answering({ get_language: language }), async (page) => {
+      await page.waitForSelector('[data-home-page]');
+      const boxes = () =>
+        page.locator('nav button').evaluateAll((nodes) => nodes.map((node) => {
+          const box = node.getBoundingClientRect();
+          return { page: node.getAttribute('data-page'), top: box.top, height: box.height };
+        }));
+      const before = await boxes();
+      await page.click('nav [data-page="mail"]');
+      await page.waitForSelector('nav [data-page="mail"][aria-current="page"]');
+      expect(await boxes()).toEqual(before);
+      const heights = new Set(before.map((entry) => entry.height));
+      expect([...heights], 'every entry one line high').toHaveLength(1);
+    });
+  });
+
   it('starts up once: time zone, settings with their accent and theme, status, the four events', async () => {
     await withHub(answering({ get_settings: { ...ENTERED_SETTINGS, accent_color: 'teal', background_mode: 'light' } }), async (page) => {
       await page.waitForSelector('nav');

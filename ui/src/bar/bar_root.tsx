@@ -19,7 +19,7 @@ import { DueReminderCard } from './due_reminder/due_reminder_card';
 import { DUE_REMINDER_HEIGHT } from './due_reminder/due_reminder_height';
 import { EmailCard } from './email/email_card';
 import { barKeyframes } from './global_rules';
-import { ESCAPE_DEBOUNCE_MS, WINDOW_MARGIN, isDictating, isFailure, pillContentSize, pillText, type Size } from './layout';
+import { CARD_PADDING, ESCAPE_DEBOUNCE_MS, WINDOW_MARGIN, isDictating, isFailure, pillContentSize, pillText, type Size } from './layout';
 import { NoteCard } from './note/note_card';
 import { PillContent } from './pills';
 import { PullUpCard } from './pullup/pullup_card';
@@ -33,6 +33,8 @@ import { WhatsappCard } from './whatsapp/whatsapp_card';
 
 const STATUS_OK_MS = 2_500;
 const STATUS_FAILURE_MS = 4_500;
+// The border of a card that takes the dictation while it runs.
+const PULSING_BORDER = 3;
 
 // Events that open one card with their payload, or close that card with null.
 const CARD_EVENTS: [string, CardKind][] = [
@@ -260,9 +262,13 @@ export function BarRoot() {
   } else {
     look = glass;
   }
-  if (shown === 'card' && card && dictating && takesDictation(card.kind)) {
-    look = { ...look, border: `3px solid ${accent.bright}`, animation: 'cardBorderPulse 1.8s ease-in-out infinite' };
+  const pulsing = shown === 'card' && card !== null && dictating && takesDictation(card.kind);
+  if (pulsing) {
+    look = { ...look, border: `${PULSING_BORDER}px solid ${accent.bright}`, animation: 'cardBorderPulse 1.8s ease-in-out infinite' };
   }
+  // A card's padding is counted from the frame's outer edge: its height budget has no room for the
+  // border, so the border takes its width from the padding.
+  const border = pulsing ? PULSING_BORDER : 1;
 
   const isCard = shown !== null;
   const recordingPill = !isCard && (dictationState === 'recording' || dictationState === 'locked');
@@ -272,7 +278,7 @@ export function BarRoot() {
     height: content.height,
     flexShrink: 0,
     borderRadius: isCard ? tokenGeometry.pillCardRadius : 9999,
-    padding: isCard ? '18px 20px' : idleDot ? 0 : recordingPill ? '0 16px' : '10px 20px',
+    padding: isCard ? `${CARD_PADDING.vertical - border}px ${CARD_PADDING.horizontal - border}px` : idleDot ? 0 : recordingPill ? '0 16px' : '10px 20px',
     display: 'flex',
     flexDirection: 'column',
     alignItems: isCard ? 'stretch' : 'center',

@@ -64,7 +64,8 @@ describe('card heights', () => {
     [
       'history of two rows with a load-more link',
       pullUpHeight({ kind: 'history', tag: null, query: null, items: [{ id: null, text: 'a', due_ts: null, ts_unix: 1 }, { id: null, text: 'b', due_ts: null, ts_unix: 1 }], more: 9 }, null),
-      36 + 17 + 46 + 24 + 29 + 12,
+      // The header, the rows and the footer are 8 apart.
+      36 + 17 + 46 + 24 + 29 + 16,
     ],
     ['a list while a note is edited', pullUpHeight({ kind: 'notes', tag: null, query: null, items: [], more: 0 }, 'short'), 266],
     ['e-mail without a name, matches or failure', emailHeight({ hasName: false, body: '', matchedLines: 0, failure: false }), 36 + 17 + 38 + 38 + 315 + 29 + 32],

@@ -6,6 +6,12 @@ import { useState, type CSSProperties, type MouseEvent, type ReactNode } from 'r
 import type { Accent } from '../design/accents';
 import { Icon, type IconName } from '../design/icons';
 import { tokenColors, tokenFonts, tokenSurfaces } from '../design/tokens';
+import { FOOTER_ROW, HEADER_ROW } from './layout';
+
+// The header and a footer of one-line buttons are exactly as high as their rows in the cards' height
+// budgets (layout.ts), whatever line height the system font gives their text: a taller one would take
+// its pixels from the card's body and clip it. A label too long for the footer still wraps (inside its
+// button) rather than run past the card's edge.
 
 // Font sizes inside cards.
 export const FONT = { label: 13, body: 15, action: 14, heading: 18 } as const;
@@ -110,7 +116,7 @@ export function CardHeader({
   recording = false,
 }: CardHeaderProps) {
   return (
-    <div style={{ display: 'flex', alignItems: 'center', gap: 6, flexShrink: 0 }}>
+    <div style={{ display: 'flex', alignItems: 'center', gap: 6, flexShrink: 0, height: HEADER_ROW }}>
       <div style={{ display: 'flex', alignItems: 'center', gap: 8, flex: 1, minWidth: 0 }}>
         {orb ? (
           <Orb size={iconSize} colour={colour} glow={glow ?? colour} thinking={orbThinking} />
@@ -204,6 +210,8 @@ export function TextButton({ textSize = FONT.action, colour, disabled = false, o
         fontSize: textSize,
         fontFamily: tokenFonts.apple,
         padding: '6px 10px',
+        lineHeight: '17px',
+        minHeight: FOOTER_ROW,
         cursor: disabled ? 'default' : 'pointer',
         transition: 'background 120ms, opacity 120ms',
         display: 'inline-flex',
@@ -261,7 +269,9 @@ export function ActionButton({
         fontWeight: 700,
         fontSize: textSize,
         fontFamily: tokenFonts.apple,
-        padding: '7px 13px',
+        padding: '5px 13px',
+        lineHeight: '17px',
+        minHeight: FOOTER_ROW,
         opacity: hovered && !disabled ? 0.87 : 1,
         cursor: disabled ? 'default' : 'pointer',
         display: 'inline-flex',
@@ -321,7 +331,7 @@ export function CardColumn({ children, label }: { children: ReactNode; label?: s
 // The footer row, its controls spread to both ends.
 export function CardFooter({ children }: { children: ReactNode }) {
   return (
-    <div style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', gap: 8, flexShrink: 0, minHeight: 29 }}>
+    <div style={{ display: 'flex', alignItems: 'center', justifyContent: 'space-between', gap: 8, flexShrink: 0, minHeight: FOOTER_ROW }}>
       {children}
     </div>
   );

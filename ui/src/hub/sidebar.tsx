@@ -4,6 +4,7 @@ import { Icon } from '../design/icons';
 import { usePlatform, useTexts } from '../texts/providers';
 import { DRAG_REGION } from './drag_region';
 import { BOTTOM_GROUP, pageGroups, type HubPageKey } from './pages';
+import { ENTRY_FONT_SIZE, SidebarLabel } from './sidebar_label';
 import { themeVars } from './theme';
 
 export interface SidebarProps {
@@ -61,17 +62,16 @@ export function Sidebar({ page, onSelect }: SidebarProps) {
                     border: 'none',
                     borderRadius: 10,
                     fontFamily: 'inherit',
-                    fontSize: 13.5,
+                    fontSize: ENTRY_FONT_SIZE,
                     textAlign: 'left',
                     cursor: 'pointer',
-                    fontWeight: active ? 600 : 500,
                     color: active ? themeVars.accent : themeVars.textBody,
                     background: active ? themeVars.accentSoft : 'transparent',
                     transition: 'color 120ms ease, background 120ms ease',
                   }}
                 >
                   <Icon name={icon} size={18} style={{ color: active ? themeVars.accent : themeVars.textMuted }} />
-                  <span>{texts[key]}</span>
+                  <SidebarLabel text={texts[key]} selected={active} />
                 </button>
               );
             })}

@@ -23,6 +23,7 @@ import { useLanguage, useTexts } from '../../texts/providers';
 import { useCardShell, useEscapeAction, useFieldEscape, useReportHeight, type CardProps } from '../card_context';
 import { ActionButton, CardColumn, CardFooter, CardHeader, FONT, IconButton, TextButton, areaStyle, fieldStyle, keepFocus } from '../pieces';
 import { useCopiedMark } from '../summary/summary_card';
+import { lineHeight } from '../layout';
 import { pullUpHeight } from './pullup_height';
 
 const ICON_BY_KIND: Record<ListPage['kind'], IconName> = { reminders: 'bell', history: 'mic', notes: 'notes', tasks: 'tasks' };
@@ -296,7 +297,8 @@ export function PullUpCard({ payload, opening, visible, close }: CardProps<ListP
               alignSelf: 'flex-start',
               border: 'none',
               background: 'transparent',
-              padding: '2px 0',
+              padding: 0,
+              lineHeight: `${lineHeight(FONT.action)}px`,
               color: accent.bright,
               fontSize: FONT.action,
               fontWeight: 600,

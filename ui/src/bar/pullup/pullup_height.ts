@@ -1,5 +1,5 @@
 import type { ListPage } from '../../bridge/types';
-import { CARD_WIDTH, MOST_LINES, clamp, estimateLines, generalCardHeight } from '../layout';
+import { CARD_PADDING, CARD_WIDTH, FOOTER_ROW, HEADER_ROW, MOST_LINES, ROW_GAP, clamp, estimateLines, generalCardHeight } from '../layout';
 
 // Only the first rows are measured; further rows scroll.
 const MEASURED_ROWS = 10;
@@ -16,6 +16,7 @@ export function pullUpHeight(list: ListPage, editorText: string | null): number 
       ? 21
       : measured.reduce((total, item) => total + 21 * estimateLines(item.text, 15, CARD_WIDTH, most), 0) +
         4 * (measured.length - 1);
+  // The link is 20 high, 4 below the last row.
   const link = list.more > 0 ? 24 : 0;
-  return clamp(36 + 17 + rows + link + 29 + 12, 130, 560);
+  return clamp(2 * CARD_PADDING.vertical + HEADER_ROW + rows + link + FOOTER_ROW + 2 * ROW_GAP, 130, 560);
 }

@@ -259,7 +259,9 @@ export function QuickEntryCard({ opening, visible, close, results }: QuickEntryC
             position: 'absolute',
             left: 0,
             ...(top ? { top: 'calc(100% + 6px)' } : { bottom: 'calc(100% + 6px)' }),
-            width: 168,
+            // Wide enough for the longest label on one line: the card's height budget counts one.
+            minWidth: 168,
+            whiteSpace: 'nowrap',
             background: 'rgba(30,30,32,0.98)',
             border: '1px solid rgba(255,255,255,0.1)',
             borderRadius: 10,

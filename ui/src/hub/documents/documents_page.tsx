@@ -149,7 +149,6 @@ export function DocumentsPage({ context }: { context: PageContext }) {
         <TabBody
           empty={documents.length === 0 ? documentTexts.emptyState : null}
           error={documentError === null ? null : failureText(documentError, documentTexts, documentTexts.couldNotAddDocument)}
-          columnWidth={200}
         >
           {newestFirst(documents).map((document) => (
             <DocumentCard
@@ -170,7 +169,6 @@ export function DocumentsPage({ context }: { context: PageContext }) {
         <TabBody
           empty={templates.length === 0 ? templateTexts.emptyState : null}
           error={templateError === null ? null : failureText(templateError, templateTexts, templateTexts.couldNotAddTemplate)}
-          columnWidth={260}
         >
           {newestFirst(templates).map((template) => (
             <TemplateCard
@@ -221,22 +219,25 @@ export function DocumentsPage({ context }: { context: PageContext }) {
   );
 }
 
+// The narrowest column of either grid: a little under the width two columns get in the hub's
+// smallest window (with or without a scroll bar), so a wider window adds columns without making the
+// cards, and the names on them, narrower than there.
+const CARD_COLUMN = 280;
+
 function TabBody({
   empty,
   error,
-  columnWidth,
   children,
 }: {
   empty: string | null;
   error: string | null;
-  columnWidth: number;
   children: ReactNode;
 }) {
   return (
     <div style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
       {empty !== null && <div data-empty="" style={{ color: themeVars.textMuted, fontSize: 13.5 }}>{empty}</div>}
       {error !== null && <ErrorLine>{error}</ErrorLine>}
-      <div style={{ display: 'grid', gridTemplateColumns: `repeat(auto-fill, minmax(${columnWidth}px, 1fr))`, gap: 14, alignItems: 'start' }}>
+      <div style={{ display: 'grid', gridTemplateColumns: `repeat(auto-fill, minmax(${CARD_COLUMN}px, 1fr))`, gap: 14, alignItems: 'start' }}>
         {children}
       </div>
     </div>

@@ -1,0 +1,158 @@
+// The full screenshot set of the hub and the bar, as a new user would see them: every hub page on the
+// real core (the test host over a seeded data folder) in both languages, both themes and two window
+// sizes, and every bar state of the core's sample payloads at the window size the bar asks for.
+// Run with `npm run screenshots` in ui/ after a build of the program; the pictures go to
+// $NUVRA_SCREENSHOTS_FOLDER (default: nuvra-screenshots in the system's temporary folder), named
+// page-language-theme-size.png.
+import { mkdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, it } from 'vitest';
+
+import type { Settings } from '../src/bridge/types';
+import { HUB_PAGES } from '../src/hub/pages';
+import { barSamples, openBar, resizesIn, sendSample, type BarPage } from '../e2e/support/bar_page';
+import { launchBrowser } from '../e2e/support/browser';
+import { startPageServer, type PageServer } from '../e2e/support/page_server';
+import { invokeCore, openOnTestHost } from '../e2e/support/records_hub';
+import { emitFromStandIn, type StandInCall } from '../e2e/support/stand_in';
+import { startTestHost } from '../e2e/support/test_host';
+import { addRecords, seededDataFolder } from './seed';
+
+const OUT = path.resolve(process.env.NUVRA_SCREENSHOTS_FOLDER ?? path.join(tmpdir(), 'nuvra-screenshots'));
+const LANGUAGES = [
+  ['english', 'en'],
+  ['spanish', 'es'],
+] as const;
+const THEMES = ['dark', 'light'] as const;
+const SIZES = [
+  { width: 920, height: 617 },
+  { width: 1440, height: 900 },
+];
+
+let browser: Browser;
+let server: PageServer;
+
+beforeAll(async () => {
+  rmSync(OUT, { recursive: true, force: true });
+  mkdirSync(OUT, { recursive: true });
+  [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
+});
+
+afterAll(async () => {
+  await Promise.all([browser?.close(), server?.close()]);
+  console.log(`screenshots in ${OUT}`);
+});
+
+const sizeName = ({ width, height }: { width: number; height: number }) => `${Math.round(width)}x${Math.round(height)}`;
+
+// The page's first answers are in and its fonts laid out. The pages poll the core every few
+// seconds, so the network is never idle for long: a fixed pause instead.
+async function settled(page: Page): Promise<void> {
+  await page.evaluate(() => document.fonts.ready.then(() => undefined));
+  await page.waitForTimeout(700);
+}
+
+it('hub pages in both languages, both themes and both sizes', async () => {
+  for (const [language, code] of LANGUAGES) {
+    // The core decides its interface language when it starts, and the host's data key lives only as
+    // long as the host: a folder of its own for each language.
+    const dataFolder = seededDataFolder();
+    const host = await startTestHost({ dataFolder, env: { NUVRA_LANGUAGE_OVERRIDE: code } });
+    let seeded = false;
+    try {
+      for (const theme of THEMES) {
+        for (const viewport of SIZES) {
+          const { context, page } = await openOnTestHost(browser, server, host, { viewport });
+          try {
+            await page.waitForSelector('nav, [data-onboarding-step]');
+            const settings = await invokeCore<Settings>(page, 'get_settings');
+            await invokeCore(page, 'set_settings', {
+              settings: { ...settings, language, background_mode: theme, language_chosen: true, onboarding_completed: true },
+            });
+            if (!seeded) {
+              await addRecords(page);
+              seeded = true;
+            }
+            await page.reload();
+            await page.waitForSelector('nav');
+            for (const { key } of HUB_PAGES) {
+              await page.click(`nav [data-page="${key}"]`);
+              await settled(page);
+              await page.screenshot({ path: path.join(OUT, `${key}-${code}-${theme}-${sizeName(viewport)}.png`) });
+              if (key === 'documents') {
+                // The templates' grid, scrolled to the top of the window.
+                const tab = page.getByRole('radio', { name: /^(Templates|Plantillas)$/ });
+                await tab.click();
+                await tab.evaluate((element) => element.scrollIntoView({ block: 'start' }));
+                await settled(page);
+                await page.screenshot({ path: path.join(OUT, `documents_templates-${code}-${theme}-${sizeName(viewport)}.png`) });
+              }
+            }
+          } finally {
+            await context.close();
+          }
+        }
+      }
+    } finally {
+      await host.stop();
+      rmSync(dataFolder, { recursive: true, force: true });
+    }
+  }
+});
+
+// The bar's window, the size it asked for last, on a plain desktop colour.
+async function barShot(bar: BarPage & { seen: StandInCall[] }, name: string, code: string): Promise<void> {
+  // The page renders what it heard on the wall clock; its own timers run on the fake one, moved past
+  // the frame's 420 ms morph but not as far as a status's 2.5 s.
+  await bar.page.waitForTimeout(300);
+  await bar.page.clock.runFor(1_000);
+  bar.seen.push(...(await bar.calls()));
+  const asked = resizesIn(bar.seen).at(-1);
+  if (!asked) throw new Error(`the bar asked for no window size for ${name}`);
+  const [width, height] = asked;
+  await bar.page.setViewportSize({ width: Math.ceil(width), height: Math.ceil(height) });
+  await bar.page.addStyleTag({ content: 'html { background: #59606b !important; } *, *::before, *::after { transition: none !important; }' });
+  await bar.page.screenshot({ path: path.join(OUT, `bar_${name}-${code}-dark-${sizeName({ width, height })}.png`) });
+}
+
+it('bar states in both languages', async () => {
+  for (const [language, code] of LANGUAGES) {
+    const open = async () => {
+      const bar = await openBar(browser, server, { answers: { get_language: language } });
+      return { ...bar, seen: await bar.calls() };
+    };
+    // Settings and an absent reminder change no state of their own; a quick-entry answer shows in the
+    // quick entry.
+    const states = Object.keys(barSamples()).filter((name) => !name.startsWith('settings_') && name !== 'reminder_none');
+    for (const name of states) {
+      const bar = await open();
+      try {
+        if (name.startsWith('quick_entry_')) {
+          await emitFromStandIn(bar.page, 'kovi://flowbar/cloud_quick_entry_toggle', null);
+          await bar.page.locator('[data-bar-frame] input').waitFor();
+        }
+        await sendSample(bar.page, name);
+        await barShot(bar, name, code);
+      } finally {
+        await bar.context.close();
+      }
+    }
+    for (const menu of [false, true]) {
+      const bar = await open();
+      try {
+        await emitFromStandIn(bar.page, 'kovi://flowbar/cloud_quick_entry_toggle', null);
+        const field = bar.page.locator('[data-bar-frame] input');
+        await field.waitFor();
+        if (menu) {
+          const attach = await field.evaluate((input) => input.previousElementSibling!.getAttribute('aria-label'));
+          await bar.page.getByRole('button', { name: attach! }).click();
+        }
+        await barShot(bar, menu ? 'quick_entry_attach_menu' : 'quick_entry', code);
+      } finally {
+        await bar.context.close();
+      }
+    }
+  }
+});
