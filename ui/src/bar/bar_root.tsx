@@ -8,7 +8,8 @@ import { FLOWBAR_EVENTS, holdSubscriptions, listenEvent } from '../bridge/events
 import type { FlowbarReminder, FlowbarStatus, OverlayCorner, QuickEntryResult } from '../bridge/types';
 import { accentFor } from '../design/accents';
 import { tokenColors, tokenFonts, tokenGeometry, tokenSurfaces } from '../design/tokens';
-import { usePlatform, useTexts } from '../texts/providers';
+import { useBarTexts } from '../texts/bar_texts';
+import { usePlatform } from '../texts/providers';
 import { cardLabel, cardSize, initialCardHeight, isCardShown, takesDictation, type CardKind, type OpenCard } from './cards';
 import { CardShellContext, type CardShell } from './card_context';
 import { CloudAskCard } from './cloud_ask/cloud_ask_card';
@@ -58,7 +59,7 @@ function isObject(payload: unknown): payload is Record<string, unknown> {
 }
 
 export function BarRoot() {
-  const texts = useTexts();
+  const texts = useBarTexts();
   const words = texts.overlay;
   const platform = usePlatform();
 
