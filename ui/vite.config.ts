@@ -3,8 +3,10 @@
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
 
+import { firstLoadReport } from './first_load_report';
+
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), firstLoadReport()],
   build: {
     outDir: 'dist',
     emptyOutDir: true,
@@ -29,6 +31,7 @@ export default defineConfig({
             {
               name: 'accent',
               tags: ['$initial'],
+              minShareCount: 2,
               test: (id: string) =>
                 !/[\\/](src[\\/](hub|bar)|e2e)[\\/]/.test(id) && !/\.(css|html)($|\?)/.test(id),
             },

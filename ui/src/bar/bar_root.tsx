@@ -1,7 +1,7 @@
 // The bar window's page: one rounded frame in the window's corner, holding the idle dot, a dictation
 // or status pill, or one card. The page sizes its own window (sizing.ts) and hears the core only
 // through its events.
-import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 
 import { closeCloudQuickEntry, getSettings, openCloudQuickEntry, openHub } from '../bridge/commands';
 import { FLOWBAR_EVENTS, holdSubscriptions, listenEvent } from '../bridge/events';
@@ -15,7 +15,6 @@ import { CardShellContext, type CardShell } from './card_context';
 import { CloudAskCard } from './cloud_ask/cloud_ask_card';
 import { CloudFailureCard } from './cloud_failure/cloud_failure_card';
 import { DictionaryCard } from './dictionary/dictionary_card';
-import { DocumentPreviewCard } from './document_preview/document_preview_card';
 import { DueReminderCard } from './due_reminder/due_reminder_card';
 import { DUE_REMINDER_HEIGHT } from './due_reminder/due_reminder_height';
 import { EmailCard } from './email/email_card';
@@ -24,7 +23,6 @@ import { ESCAPE_DEBOUNCE_MS, WINDOW_MARGIN, isDictating, isFailure, pillContentS
 import { NoteCard } from './note/note_card';
 import { PillContent } from './pills';
 import { PullUpCard } from './pullup/pullup_card';
-import { QuickEntryCard } from './quick_entry/quick_entry_card';
 import { RecordingCard } from './recording/recording_card';
 import { ReminderConfirmCard } from './reminder_confirm/reminder_confirm_card';
 import { MORPH_MS, useWindowSizing } from './sizing';
@@ -50,6 +48,14 @@ const CARD_EVENTS: [string, CardKind][] = [
   [FLOWBAR_EVENTS.cloudFailure, 'cloudFailure'],
   [FLOWBAR_EVENTS.cloudAsk, 'cloudAsk'],
 ];
+
+// The two largest cards, which many bars never show, keep the bar's first load small: the document
+// preview (page drawing, find and zoom) and the cloud quick entry each fetch their script when first
+// shown, the preview like the PDF renderer it waits for.
+const DocumentPreviewCard = lazy(async () => ({
+  default: (await import('./document_preview/document_preview_card')).DocumentPreviewCard,
+}));
+const QuickEntryCard = lazy(async () => ({ default: (await import('./quick_entry/quick_entry_card')).QuickEntryCard }));
 
 // Cards that, while shown, keep the quick entry from opening.
 const DRAFT_CARDS: ReadonlySet<CardKind> = new Set(['email', 'whatsapp', 'dictionary', 'snippet', 'note']);
@@ -354,13 +360,21 @@ function renderCard(
     case 'snippet':
       return <SnippetCard {...common} payload={card.payload} />;
     case 'quickEntry':
-      return <QuickEntryCard {...common} payload={null} close={closeQuickEntry} results={quickEntryResult} />;
+      return (
+        <Suspense fallback={null}>
+          <QuickEntryCard {...common} payload={null} close={closeQuickEntry} results={quickEntryResult} />
+        </Suspense>
+      );
     case 'note':
       return <NoteCard {...common} payload={card.payload} />;
     case 'recording':
       return <RecordingCard {...common} payload={card.payload} />;
     case 'documentPreview':
-      return <DocumentPreviewCard {...common} payload={card.payload} />;
+      return (
+        <Suspense fallback={null}>
+          <DocumentPreviewCard {...common} payload={card.payload} />
+        </Suspense>
+      );
     case 'summary':
       return <SummaryCard {...common} payload={card.payload} />;
     case 'cloudFailure':
