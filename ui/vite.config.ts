@@ -20,10 +20,11 @@ export default defineConfig({
         entryFileNames: 'assets/[name]-[hash].js',
         chunkFileNames: 'assets/[name]-[hash].js',
         assetFileNames: 'assets/[name]-[hash][extname]',
-        // One shared chunk, "accent", for everything the two page scripts load at start besides their
-        // own folders: React, the design tokens and icons, the texts, the helpers and the bridge. The
-        // program stores it once and both windows load it. Modules reached only by a dynamic import
-        // (the bridge's shell shims) are not "$initial" and keep chunks of their own; the hub's
+        // One shared chunk, "accent", for what both page scripts load at start besides their own
+        // folders: React, the design tokens and icons, the bar's texts, the helpers and the bridge. The
+        // program stores it once and both windows load it; what only one window loads at start (the
+        // hub's texts and helpers) stays in that window's script. Modules reached only by a dynamic import
+        // (the bridge's shell shims, the Spanish texts) are not "$initial" and keep chunks of their own; the hub's
         // stylesheet stays the hub's. The browser tests' probe pages (e2e/pages/, built with the pages for
         // the tests only) keep their own scripts.
         codeSplitting: {
