@@ -3,7 +3,6 @@
 // the files one by one. Chunks fetched later (the Spanish texts, the larger bar cards, the PDF renderer)
 // and font files are not counted.
 import { gzipSync } from 'node:zlib';
-import path from 'node:path';
 
 import type { Plugin } from 'vite';
 
@@ -39,22 +38,28 @@ function firstLoadFiles(bundle: Record<string, BundleFile>, entry: BundleFile): 
 }
 
 // Runs once the bundle is written, when the entry pages are in it too, and prints after the report of the
-// files.
+// files; nothing for a build that reports no compressed sizes (the browser tests' own build).
 export function firstLoadReport(): Plugin {
   const lines: string[] = [];
+  let reported = true;
   return {
     name: 'nuvra-first-load-report',
     apply: 'build',
+    configResolved(config) {
+      reported = config.build.reportCompressedSize;
+    },
     writeBundle(_options, output) {
       const bundle = output as unknown as Record<string, BundleFile>;
       lines.length = 0;
+      if (!reported) return;
       for (const entry of Object.values(bundle)) {
         if (entry.type !== 'chunk' || !entry.isEntry || !entry.facadeModuleId?.endsWith('.html')) continue;
-        const page = bundle[path.basename(entry.facadeModuleId)];
+        const facade = entry.facadeModuleId.replaceAll('\\', '/');
+        const page = Object.values(bundle).find((file) => file.type === 'asset' && facade.endsWith(`/${file.fileName}`));
         const files = firstLoadFiles(bundle, entry);
         if (page) files.add(page.fileName);
         const bytes = [...files].reduce((sum, name) => sum + gzippedSize(bundle[name]!), 0);
-        lines.push(`first load of ${path.basename(entry.facadeModuleId)}: ${(bytes / 1000).toFixed(2)} kB gzipped (${[...files].sort().join(', ')})`);
+        lines.push(`first load of ${page?.fileName ?? entry.fileName}: ${(bytes / 1000).toFixed(2)} kB gzipped (${[...files].sort().join(', ')})`);
       }
     },
     closeBundle() {

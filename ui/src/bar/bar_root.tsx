@@ -1,7 +1,7 @@
 // The bar window's page: one rounded frame in the window's corner, holding the idle dot, a dictation
 // or status pill, or one card. The page sizes its own window (sizing.ts) and hears the core only
 // through its events.
-import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 
 import { closeCloudQuickEntry, getSettings, openCloudQuickEntry, openHub } from '../bridge/commands';
 import { FLOWBAR_EVENTS, holdSubscriptions, listenEvent } from '../bridge/events';
@@ -18,6 +18,7 @@ import { DictionaryCard } from './dictionary/dictionary_card';
 import { DueReminderCard } from './due_reminder/due_reminder_card';
 import { DUE_REMINDER_HEIGHT } from './due_reminder/due_reminder_height';
 import { EmailCard } from './email/email_card';
+import { fetchedOnFirstShow } from './fetched_card';
 import { barKeyframes } from './global_rules';
 import { ESCAPE_DEBOUNCE_MS, WINDOW_MARGIN, isDictating, isFailure, pillContentSize, pillText, type Size } from './layout';
 import { NoteCard } from './note/note_card';
@@ -52,10 +53,10 @@ const CARD_EVENTS: [string, CardKind][] = [
 // The two largest cards, which many bars never show, keep the bar's first load small: the document
 // preview (page drawing, find and zoom) and the cloud quick entry each fetch their script when first
 // shown, the preview like the PDF renderer it waits for.
-const DocumentPreviewCard = lazy(async () => ({
-  default: (await import('./document_preview/document_preview_card')).DocumentPreviewCard,
-}));
-const QuickEntryCard = lazy(async () => ({ default: (await import('./quick_entry/quick_entry_card')).QuickEntryCard }));
+const DocumentPreviewCard = fetchedOnFirstShow(
+  async () => (await import('./document_preview/document_preview_card')).DocumentPreviewCard,
+);
+const QuickEntryCard = fetchedOnFirstShow(async () => (await import('./quick_entry/quick_entry_card')).QuickEntryCard);
 
 // Cards that, while shown, keep the quick entry from opening.
 const DRAFT_CARDS: ReadonlySet<CardKind> = new Set(['email', 'whatsapp', 'dictionary', 'snippet', 'note']);
@@ -360,21 +361,13 @@ function renderCard(
     case 'snippet':
       return <SnippetCard {...common} payload={card.payload} />;
     case 'quickEntry':
-      return (
-        <Suspense fallback={null}>
-          <QuickEntryCard {...common} payload={null} close={closeQuickEntry} results={quickEntryResult} />
-        </Suspense>
-      );
+      return <QuickEntryCard {...common} payload={null} close={closeQuickEntry} results={quickEntryResult} />;
     case 'note':
       return <NoteCard {...common} payload={card.payload} />;
     case 'recording':
       return <RecordingCard {...common} payload={card.payload} />;
     case 'documentPreview':
-      return (
-        <Suspense fallback={null}>
-          <DocumentPreviewCard {...common} payload={card.payload} />
-        </Suspense>
-      );
+      return <DocumentPreviewCard {...common} payload={card.payload} />;
     case 'summary':
       return <SummaryCard {...common} payload={card.payload} />;
     case 'cloudFailure':
