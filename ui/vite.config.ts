@@ -3,8 +3,10 @@
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
 
+import { firstLoadReport } from './first_load_report';
+
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), firstLoadReport()],
   build: {
     outDir: 'dist',
     emptyOutDir: true,
@@ -18,10 +20,11 @@ export default defineConfig({
         entryFileNames: 'assets/[name]-[hash].js',
         chunkFileNames: 'assets/[name]-[hash].js',
         assetFileNames: 'assets/[name]-[hash][extname]',
-        // One shared chunk, "accent", for everything the two page scripts load at start besides their
-        // own folders: React, the design tokens and icons, the texts, the helpers and the bridge. The
-        // program stores it once and both windows load it. Modules reached only by a dynamic import
-        // (the bridge's shell shims) are not "$initial" and keep chunks of their own; the hub's
+        // One shared chunk, "accent", for what both page scripts load at start besides their own
+        // folders: React, the design tokens and icons, the bar's texts, the helpers and the bridge. The
+        // program stores it once and both windows load it; what only one window loads at start (the
+        // hub's texts and helpers) stays in that window's script. Modules reached only by a dynamic import
+        // (the bridge's shell shims, the Spanish texts) are not "$initial" and keep chunks of their own; the hub's
         // stylesheet stays the hub's. The browser tests' probe pages (e2e/pages/, built with the pages for
         // the tests only) keep their own scripts.
         codeSplitting: {
@@ -29,6 +32,7 @@ export default defineConfig({
             {
               name: 'accent',
               tags: ['$initial'],
+              minShareCount: 2,
               test: (id: string) =>
                 !/[\\/](src[\\/](hub|bar)|e2e)[\\/]/.test(id) && !/\.(css|html)($|\?)/.test(id),
             },

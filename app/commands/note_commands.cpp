@@ -32,8 +32,6 @@ struct NoteChange {
 
 }  // namespace
 
-std::string serialize_note(const Note& note) { return compact_json_answer(note_json(note)); }
-
 std::string get_notes_command(StoreHandle<NoteStore>& notes) {
   Json array = Json::array();
   for (const Note& note : snapshot_notes(notes)) array.push_back(note_json(note));

@@ -16,9 +16,8 @@ namespace nuvra {
 // error, with nothing changed. While the store is not initialised the list is empty, add_note answers
 // null and the others false.
 
-// The UI form of a note: {"id","title","text","tag","created_ts","updated_ts"}, the tag null when there
-// is none. Also the note card's payload.
-std::string serialize_note(const Note& note);
+// A note's UI form: {"id","title","text","tag","created_ts","updated_ts"}, the tag null when there is
+// none (serialize_note, note_store.h).
 
 // Every note in stored order, in the UI form.
 std::string get_notes_command(StoreHandle<NoteStore>& notes);

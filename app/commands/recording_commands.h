@@ -3,7 +3,7 @@
 #include <expected>
 #include <string>
 
-#include "app/program/app_hooks.h"
+#include "app/hooks/app_hooks.h"
 #include "app/records/long_recordings.h"
 #include "core/documents/recording_store.h"
 #include "core/documents/recording_view.h"

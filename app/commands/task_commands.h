@@ -4,7 +4,7 @@
 #include <expected>
 #include <string>
 
-#include "app/program/app_hooks.h"
+#include "app/hooks/app_hooks.h"
 #include "core/json/json_error.h"
 #include "core/json/json_node.h"
 #include "core/records/task_store.h"

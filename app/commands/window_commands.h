@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/hooks/window_events.h"
 #include "core/json/json_error.h"
 #include "core/json/json_node.h"
 #include "core/records/settings.h"
@@ -15,10 +16,6 @@ namespace nuvra {
 
 // The commands that act on the two windows. Each answers null; a window that does not exist, and an
 // event or request that goes nowhere, change nothing and are no error.
-
-inline constexpr std::string_view global_escape_event = "kovi://flowbar/global_escape";
-inline constexpr std::string_view hub_open_history_event = "kovi://hub/open-history";
-inline constexpr std::string_view hub_open_page_event = "kovi://hub/open-page";
 
 // The hub's Escape key reaches the bar as "kovi://flowbar/global_escape" (payload null), which the bar
 // treats like its own Escape key.

@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "app/commands/window_commands.h"
 #include "app/dictation/dictation_pipeline.h"
+#include "app/hooks/window_events.h"
 #include "core/dictation/flowbar_payloads.h"
 #include "core/runtime/log_line.h"
 #include "platform/periodic_loop.h"

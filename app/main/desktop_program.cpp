@@ -16,13 +16,13 @@
 #include "app/commands/page_calls.h"
 #include "app/diagnostics/crash_report_upload.h"
 #include "app/diagnostics/report_service.h"
+#include "app/hooks/application_handle.h"
 #include "app/identity/window_icon.h"
 #include "app/main/throw_trace.h"
 #ifdef NUVRA_STARTUP_MILESTONES
 #include "app/main/startup_milestones.h"
 #endif
 #include "app/page_assets/page_assets.h"
-#include "app/program/application_handle.h"
 #include "app/program/program_exit.h"
 #include "app/program/tray_menu.h"
 #include "core/runtime/fatal.h"

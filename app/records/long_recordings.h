@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/program/app_hooks.h"
+#include "app/hooks/app_hooks.h"
 #include "app/records/recording_finalization.h"
 #include "app/records/recording_transcription.h"
 #include "audio/push_capture.h"

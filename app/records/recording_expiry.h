@@ -8,7 +8,7 @@
 #include <optional>
 #include <stop_token>
 
-#include "app/program/app_hooks.h"
+#include "app/hooks/app_hooks.h"
 #include "core/documents/recording_store.h"
 #include "core/records/settings.h"
 #include "core/storage/file_operations.h"

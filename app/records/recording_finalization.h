@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/program/app_hooks.h"
+#include "app/hooks/app_hooks.h"
 #include "app/records/recording_transcription.h"
 #include "core/documents/recording_key.h"
 #include "core/documents/recording_store.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program/app_hooks.h"
-#include "app/program/application_handle.h"
+#include "app/hooks/app_hooks.h"
+#include "app/hooks/application_handle.h"
 #include "core/records/task_store.h"
 #include "core/stores/store_handle.h"
 #include "platform/clock.h"

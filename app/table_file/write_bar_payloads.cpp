@@ -10,10 +10,10 @@
 #include "app/actions/cloud_instruction.h"
 #include "app/actions/cloud_quick_entry.h"
 #include "app/cloud/cloud_outcome.h"
-#include "app/commands/note_commands.h"
 #include "core/dictation/flowbar_payloads.h"
 #include "core/documents/document_store.h"
 #include "core/json/json_writer.h"
+#include "core/records/note_store.h"
 
 namespace nuvra {
 namespace {

@@ -48,6 +48,9 @@ nlohmann::ordered_json note_json(const Note& note) {
   return json;
 }
 
+// A note holds no number that the writer refuses.
+std::string serialize_note(const Note& note) { return write_json_compact(note_json(note)).value(); }
+
 std::expected<std::string, JsonError> serialize_note_store(const NoteStore& store) {
   Json notes = Json::array();
   for (const Note& note : store.notes) notes.push_back(note_json(note));

@@ -43,6 +43,9 @@ NoteStore default_note_store();
 // A note as the file stores it and the pages show it: every key, in the file's order, an absent tag as
 // null.
 nlohmann::ordered_json note_json(const Note& note);
+// The pages' compact form of note_json: the hub's notes commands answer it, and it is the note card's
+// payload.
+std::string serialize_note(const Note& note);
 // Every key is written; an absent tag as null.
 [[nodiscard]] std::expected<std::string, JsonError> serialize_note_store(const NoteStore& store);
 // The store's three keys are optional and refuse null. A note needs "id", "text", "created_ts" and

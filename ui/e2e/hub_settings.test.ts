@@ -7,7 +7,7 @@ import type { Settings } from '../src/bridge/types';
 import { ENTERED_SETTINGS, healthyAnswers, modelStatus, openHub, pageText } from './support/hub';
 import { enterHubOnCore, invokeCore } from './support/records_hub';
 import { usePageSession, useSuiteTestHost } from './support/session';
-import { callsUntil, takeStandInCalls, type StandInCall } from './support/stand_in';
+import { callsNamed, callsUntil, takeStandInCalls, type StandInCall } from './support/stand_in';
 
 const session = usePageSession();
 
@@ -209,9 +209,17 @@ describe('other controls', () => {
 
   it('asks for the microphone and reads the permissions again a second later', async () => {
     await withSettings({ answers: { get_status: { accessibility: true, microphone: false } } }, async (page) => {
+      // The clock stands still until the test moves it.
+      const now = await page.evaluate(() => Date.now());
+      await page.clock.install({ time: now });
+      await page.clock.pauseAt(now + 1_000);
       await page.locator('[data-permission-row="mic"]').getByRole('button', { name: 'Grant' }).click();
       await callsUntil(page, 'request_microphone');
-      await callsUntil(page, 'get_status');
+      await takeStandInCalls(page);
+      await page.clock.runFor(999);
+      expect(callsNamed(await takeStandInCalls(page), 'get_status')).toEqual([]);
+      await page.clock.runFor(1);
+      expect(callsNamed(await callsUntil(page, 'get_status'), 'get_status')).toHaveLength(1);
     });
   });
 });

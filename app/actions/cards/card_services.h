@@ -6,7 +6,7 @@
 #include "app/actions/cards/bar_focus.h"
 #include "app/actions/cards/pending_cards.h"
 #include "app/dictation/synthetic_keyboard.h"
-#include "app/program/app_hooks.h"
+#include "app/hooks/app_hooks.h"
 #include "app/records/personal_records.h"
 #include "core/dictation/flowbar_payloads.h"
 #include "core/documents/document_store.h"

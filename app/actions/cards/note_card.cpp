@@ -4,8 +4,8 @@
 
 #include "app/actions/action_status.h"
 #include "app/actions/cards/card_flow.h"
-#include "app/commands/note_commands.h"
 #include "app/records/note_records.h"
+#include "core/records/note_store.h"
 #include "core/runtime/log_line.h"
 
 namespace nuvra {

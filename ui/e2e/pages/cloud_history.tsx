@@ -8,6 +8,7 @@ import { tokenFonts } from '../../src/design/tokens';
 import { CloudHistoryList } from '../../src/hub/cloud_history/cloud_history_list';
 import { appendHubGlobalRules } from '../../src/hub/global_rules';
 import { applyBackgroundMode, themeVars } from '../../src/hub/theme';
+import { HUB_TEXTS } from '../../src/texts/hub_texts';
 import { LanguageProvider, PlatformProvider } from '../../src/texts/providers';
 
 appendHubGlobalRules();
@@ -15,7 +16,7 @@ applyBackgroundMode(new URLSearchParams(location.search).get('mode') ?? 'dark');
 applyAccent('magenta');
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <LanguageProvider>
+    <LanguageProvider texts={HUB_TEXTS}>
       <PlatformProvider>
         <div style={{ minHeight: '100%', background: themeVars.pageBg, color: themeVars.textBody, fontFamily: tokenFonts.apple }}>
           <div style={{ maxWidth: 820, margin: '0 auto', padding: '120px 44px 36px' }}>

@@ -21,6 +21,7 @@ import {
 } from '../../src/hub/components';
 import { appendHubGlobalRules } from '../../src/hub/global_rules';
 import { applyBackgroundMode, themeVars } from '../../src/hub/theme';
+import { HUB_TEXTS } from '../../src/texts/hub_texts';
 import { LanguageProvider, PlatformProvider } from '../../src/texts/providers';
 
 declare global {
@@ -125,7 +126,7 @@ applyBackgroundMode(new URLSearchParams(location.search).get('mode') ?? 'dark');
 applyAccent('magenta');
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <LanguageProvider>
+    <LanguageProvider texts={HUB_TEXTS}>
       <PlatformProvider>
         <div style={{ minHeight: '100vh', background: themeVars.pageBg, fontFamily: tokenFonts.apple, color: themeVars.textBody }}>
           <Gallery />

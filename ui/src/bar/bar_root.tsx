@@ -8,22 +8,22 @@ import { FLOWBAR_EVENTS, holdSubscriptions, listenEvent } from '../bridge/events
 import type { FlowbarReminder, FlowbarStatus, OverlayCorner, QuickEntryResult } from '../bridge/types';
 import { accentFor } from '../design/accents';
 import { tokenColors, tokenFonts, tokenGeometry, tokenSurfaces } from '../design/tokens';
-import { usePlatform, useTexts } from '../texts/providers';
+import { useBarTexts } from '../texts/bar_texts';
+import { usePlatform } from '../texts/providers';
 import { cardLabel, cardSize, initialCardHeight, isCardShown, takesDictation, type CardKind, type OpenCard } from './cards';
 import { CardShellContext, type CardShell } from './card_context';
 import { CloudAskCard } from './cloud_ask/cloud_ask_card';
 import { CloudFailureCard } from './cloud_failure/cloud_failure_card';
 import { DictionaryCard } from './dictionary/dictionary_card';
-import { DocumentPreviewCard } from './document_preview/document_preview_card';
 import { DueReminderCard } from './due_reminder/due_reminder_card';
 import { DUE_REMINDER_HEIGHT } from './due_reminder/due_reminder_height';
 import { EmailCard } from './email/email_card';
+import { fetchedOnFirstShow } from './fetched_card';
 import { barKeyframes } from './global_rules';
 import { CARD_PADDING, ESCAPE_DEBOUNCE_MS, WINDOW_MARGIN, isDictating, isFailure, pillContentSize, pillText, type Size } from './layout';
 import { NoteCard } from './note/note_card';
 import { PillContent } from './pills';
 import { PullUpCard } from './pullup/pullup_card';
-import { QuickEntryCard } from './quick_entry/quick_entry_card';
 import { RecordingCard } from './recording/recording_card';
 import { ReminderConfirmCard } from './reminder_confirm/reminder_confirm_card';
 import { MORPH_MS, useWindowSizing } from './sizing';
@@ -52,6 +52,14 @@ const CARD_EVENTS: [string, CardKind][] = [
   [FLOWBAR_EVENTS.cloudAsk, 'cloudAsk'],
 ];
 
+// The two largest cards, which many bars never show, keep the bar's first load small: the document
+// preview (page drawing, find and zoom) and the cloud quick entry each fetch their script when first
+// shown, the preview like the PDF renderer it waits for.
+const DocumentPreviewCard = fetchedOnFirstShow(
+  async () => (await import('./document_preview/document_preview_card')).DocumentPreviewCard,
+);
+const QuickEntryCard = fetchedOnFirstShow(async () => (await import('./quick_entry/quick_entry_card')).QuickEntryCard);
+
 // Cards that, while shown, keep the quick entry from opening.
 const DRAFT_CARDS: ReadonlySet<CardKind> = new Set(['email', 'whatsapp', 'dictionary', 'snippet', 'note']);
 
@@ -60,7 +68,7 @@ function isObject(payload: unknown): payload is Record<string, unknown> {
 }
 
 export function BarRoot() {
-  const texts = useTexts();
+  const texts = useBarTexts();
   const words = texts.overlay;
   const platform = usePlatform();
 

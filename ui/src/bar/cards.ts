@@ -15,7 +15,7 @@ import type {
   OverlayCorner,
   RecordingPreview,
 } from '../bridge/types';
-import type { Texts } from '../texts/texts';
+import type { BarTexts } from '../texts/texts';
 import { CARD_WIDTH, type Size } from './layout';
 import { cloudAskHeight } from './cloud_ask/cloud_ask_height';
 import { cloudFailureHeight, cloudFailureText } from './cloud_failure/cloud_failure_height';
@@ -63,7 +63,7 @@ export function isCardShown(kind: CardKind, dictating: boolean, sending: boolean
   return !dictating;
 }
 
-export function initialCardHeight(card: OpenCard, corner: OverlayCorner, texts: Texts): number {
+export function initialCardHeight(card: OpenCard, corner: OverlayCorner, texts: BarTexts): number {
   switch (card.kind) {
     case 'pullup':
       return pullUpHeight(card.payload, null);
@@ -100,7 +100,7 @@ export function cardSize(height: number, kind?: CardKind): Size {
 }
 
 // The frame's accessible label while the card is shown; null for the cards that take the pill's.
-export function cardLabel(card: OpenCard, texts: Texts): string | null {
+export function cardLabel(card: OpenCard, texts: BarTexts): string | null {
   const words = texts.overlay;
   switch (card.kind) {
     case 'pullup':

@@ -1,5 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { BAR_TEXTS } from '../texts/bar_texts';
 import { LanguageProvider, PlatformProvider } from '../texts/providers';
 import { BarRoot } from './bar_root';
 import { appendBarGlobalRules } from './global_rules';
@@ -8,7 +9,7 @@ appendBarGlobalRules();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <LanguageProvider>
+    <LanguageProvider texts={BAR_TEXTS}>
       <PlatformProvider>
         <BarRoot />
       </PlatformProvider>

@@ -2,6 +2,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { applyAccent } from '../design/accents';
 import '../design/fonts.css';
+import { HUB_TEXTS } from '../texts/hub_texts';
 import { LanguageProvider, PlatformProvider } from '../texts/providers';
 import { appendHubGlobalRules } from './global_rules';
 import { HubRoot } from './hub_root';
@@ -15,7 +16,7 @@ applyAccent('magenta');
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <LanguageProvider>
+    <LanguageProvider texts={HUB_TEXTS}>
       <PlatformProvider>
         <HubRoot />
       </PlatformProvider>

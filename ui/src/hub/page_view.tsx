@@ -1,7 +1,5 @@
 import type { ReactNode } from 'react';
 
-import type { PermissionStatus, Settings } from '../bridge/types';
-import type { LaunchValues } from '../shared/settings_choices';
 import { CloudPage } from './cloud/cloud_page';
 import { CommandsPage } from './commands/commands_page';
 import { DictionaryPage } from './dictionary/dictionary_page';
@@ -10,37 +8,13 @@ import { HomePage } from './home/home_page';
 import { InsightsPage } from './insights/insights_page';
 import { MailPage } from './mail/mail_page';
 import { NotesPage } from './notes/notes_page';
+import type { PageContext } from './page_context';
 import { isHubPageKey, type HubPageKey } from './pages';
 import { RecordingsPage } from './recordings/recordings_page';
 import { RemindersPage } from './reminders/reminders_page';
 import { SettingsPage } from './settings/settings_page';
 import { SnippetsPage } from './snippets/snippets_page';
 import { TasksPage } from './tasks/tasks_page';
-
-// A history filter asked for by the bar; a new object per request, so the same tag asked twice is
-// applied twice.
-export interface RequestedHistory {
-  tag: string | null;
-  query: string | null;
-}
-
-export interface RequestedTemplate {
-  templateId: number;
-}
-
-// Everything the root hands its pages; each page takes the part it needs.
-export interface PageContext {
-  settings: Settings;
-  onChange: (settings: Settings) => void;
-  status: PermissionStatus;
-  refresh: () => void;
-  launchSettings: LaunchValues;
-  requestedHistory: RequestedHistory | null;
-  requestedTemplate: RequestedTemplate | null;
-  onOpenTasks: () => void;
-  onOpenCommands: () => void;
-  onOpenCloud: () => void;
-}
 
 // Each page's view, given what it needs of the root's context.
 const PAGE_VIEWS: Record<HubPageKey, (context: PageContext) => ReactNode> = {

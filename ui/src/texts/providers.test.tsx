@@ -3,8 +3,10 @@ import { act, StrictMode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
+import { english } from './english';
 import { LanguageProvider, PlatformProvider, useLanguage, usePlatform, useTexts } from './providers';
-import type { Texts } from './texts';
+import { spanish } from './spanish';
+import type { Texts, WindowTexts } from './texts';
 
 const bridge = vi.hoisted(() => ({ getLanguage: vi.fn(), platform: vi.fn() }));
 vi.mock('../bridge/commands', () => bridge);
@@ -39,11 +41,16 @@ function Probe() {
   );
 }
 
+// The window's sections: the Spanish ones arrive when the test hands them over.
+let spanishSections: Pending<Texts>;
+const fetchSpanish = vi.fn(() => spanishSections.promise);
+const WINDOW_TEXTS: WindowTexts<Texts> = { english, spanish: fetchSpanish };
+
 // The page as the entry scripts mount it: strict mode at the root, so effects run twice on mount.
 function page() {
   return (
     <StrictMode>
-      <LanguageProvider>
+      <LanguageProvider texts={WINDOW_TEXTS}>
         <PlatformProvider>
           <Probe />
           <Probe />
@@ -62,6 +69,8 @@ beforeEach(() => {
   seen.length = 0;
   language = pending();
   platform = pending();
+  spanishSections = pending();
+  fetchSpanish.mockClear();
   bridge.getLanguage.mockReset().mockReturnValue(language.promise);
   bridge.platform.mockReset().mockReturnValue(platform.promise);
   container = document.createElement('div');
@@ -85,10 +94,13 @@ describe('the language and platform providers', () => {
     expect(bridge.platform).toHaveBeenCalledTimes(1);
   });
 
-  it('switch to the answered language and rewrite key names on Windows', async () => {
+  it('switch to the answered language once its sections have arrived, and rewrite key names on Windows', async () => {
     await act(async () => root.render(page()));
     await act(async () => language.resolve('spanish'));
+    expect(shown()).toBe('english|macos|Hold fn and speak.|Search: Right ⌥');
+    await act(async () => spanishSections.resolve(spanish));
     expect(shown()).toBe('spanish|macos|Mantén presionada Fn y habla.|Búsqueda: Right ⌥');
+    expect(fetchSpanish).toHaveBeenCalledTimes(1);
     await act(async () => platform.resolve('windows'));
     expect(shown()).toBe('spanish|windows|Mantén presionada Ctrl izquierdo y habla.|Búsqueda: Right Ctrl');
     expect(bridge.getLanguage).toHaveBeenCalledTimes(1);
@@ -105,6 +117,20 @@ describe('the language and platform providers', () => {
     expect(last[0]).toBe(last[1]);
     await act(async () => root.render(page()));
     expect(seen[seen.length - 1]).toBe(last[0]);
+  });
+
+  it('fetch no Spanish sections for an English page, and stay in English when they cannot be fetched', async () => {
+    await act(async () => root.render(page()));
+    await act(async () => language.resolve('english'));
+    expect(fetchSpanish).not.toHaveBeenCalled();
+
+    act(() => root.unmount());
+    root = createRoot(container);
+    bridge.getLanguage.mockReturnValue(Promise.resolve('spanish'));
+    await act(async () => root.render(page()));
+    await act(async () => spanishSections.reject(new Error('no script')));
+    expect(fetchSpanish).toHaveBeenCalledTimes(1);
+    expect(shown()).toBe('english|macos|Hold fn and speak.|Search: Right ⌥');
   });
 
   it('keep the defaults when the bridge fails or answers something unknown', async () => {

@@ -1,8 +1,14 @@
 import { describe, expect, it } from 'vitest';
 
 import type { CloudErrorCode } from '../bridge/types';
+import { BAR_TEXTS } from './bar_texts';
+import { english } from './english';
+import { HUB_TEXTS } from './hub_texts';
 import { localizeForPlatform } from './key_names';
-import { TEXTS, type Language } from './texts';
+import { spanish } from './spanish';
+import type { Language, Texts } from './texts';
+
+const TEXTS: Record<Language, Texts> = { english, spanish };
 
 // Every section with its keys as the pages use them: a plain name is a text, "/fN" a template of N
 // arguments, "/lN" a list of N texts.
@@ -129,6 +135,22 @@ describe('dictionary structure', () => {
       }
     }
     expect(faults).toEqual([]);
+  });
+});
+
+describe("each window's share of the dictionary", () => {
+  it.each([
+    ['bar', BAR_TEXTS, ['overlay', 'cloudErrors', 'tasks', 'recordings']],
+    ['hub', HUB_TEXTS, Object.keys(EXPECTED)],
+  ] as const)('the %s fetches the same sections in Spanish as it carries in English', async (_window, texts, sections) => {
+    const inEnglish = texts.english as unknown as Record<string, unknown>;
+    const inSpanish = (await texts.spanish()) as unknown as Record<string, unknown>;
+    expect(Object.keys(inEnglish).sort()).toEqual([...sections].sort());
+    expect(Object.keys(inSpanish).sort()).toEqual([...sections].sort());
+    for (const section of sections) {
+      expect(inEnglish[section]).toBe(english[section as keyof Texts]);
+      expect(inSpanish[section]).toBe(spanish[section as keyof Texts]);
+    }
   });
 });
 

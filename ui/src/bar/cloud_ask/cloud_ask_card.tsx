@@ -1,13 +1,13 @@
 // Asks which context a cloud instruction should take: the selection, a screenshot, a PDF or none.
 import { resolveCloudAsk } from '../../bridge/commands';
 import type { CloudAskChoice, FlowbarCloudAsk } from '../../bridge/types';
-import { useTexts } from '../../texts/providers';
+import { useBarTexts } from '../../texts/bar_texts';
 import { useCardShell, useEscapeAction, useReportHeight, type CardProps } from '../card_context';
 import { CardColumn, CardHeader, ChoiceButton, FONT, TextButton } from '../pieces';
 import { cloudAskHeight } from './cloud_ask_height';
 
 export function CloudAskCard({ payload, opening, visible, close }: CardProps<FlowbarCloudAsk>) {
-  const texts = useTexts();
+  const texts = useBarTexts();
   const words = texts.overlay;
   const { accent } = useCardShell();
   useReportHeight(opening, cloudAskHeight(payload.instruction));

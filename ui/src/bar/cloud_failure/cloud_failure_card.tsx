@@ -5,13 +5,13 @@ import { useState } from 'react';
 import { dismissCloudAction, openHubAtPage, retryCloudInstruction } from '../../bridge/commands';
 import type { FlowbarCloudFailure } from '../../bridge/types';
 import { tokenColors, tokenSurfaces } from '../../design/tokens';
-import { useTexts } from '../../texts/providers';
+import { useBarTexts } from '../../texts/bar_texts';
 import { useCardShell, useEscapeAction, useReportHeight, type CardProps } from '../card_context';
 import { ActionButton, CardColumn, CardFooter, CardHeader, FONT, TextButton } from '../pieces';
 import { cloudFailureHeight, cloudFailureText } from './cloud_failure_height';
 
 export function CloudFailureCard({ payload, opening, visible, close }: CardProps<FlowbarCloudFailure>) {
-  const texts = useTexts();
+  const texts = useBarTexts();
   const { accent } = useCardShell();
   const [retrying, setRetrying] = useState(false);
   const message = cloudFailureText(payload.code, texts);

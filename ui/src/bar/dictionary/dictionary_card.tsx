@@ -4,14 +4,14 @@ import { useLayoutEffect, useRef, useState } from 'react';
 import { confirmPendingDictionaryEntry, discardPendingDictionaryEntry } from '../../bridge/commands';
 import type { FlowbarDictionaryConfirm } from '../../bridge/types';
 import { tokenColors } from '../../design/tokens';
-import { useTexts } from '../../texts/providers';
+import { useBarTexts } from '../../texts/bar_texts';
 import { useCardShell, useEscapeAction, useReportHeight, type CardProps } from '../card_context';
 import { useEnterConfirms } from '../confirm_keys';
 import { ActionButton, CardColumn, CardFooter, CardHeader, FONT, TextButton, fieldLabelStyle, fieldStyle } from '../pieces';
 import { DICTIONARY_HEIGHT } from './dictionary_height';
 
 export function DictionaryCard({ payload, opening, visible, close }: CardProps<FlowbarDictionaryConfirm>) {
-  const words = useTexts().overlay;
+  const words = useBarTexts().overlay;
   const { accent } = useCardShell();
   const [mishear, setMishear] = useState(payload.mishear);
   const [correct, setCorrect] = useState(payload.correct);

@@ -7,7 +7,7 @@ import type { FlowbarDocumentPreview } from '../../bridge/types';
 import { Icon, type IconName } from '../../design/icons';
 import { tokenColors, tokenFonts, tokenSurfaces } from '../../design/tokens';
 import { bytesFromBase64, loadPdfRenderer, openPdf, type PDFDocumentProxy, type PageViewport } from '../../shared/pdf_renderer';
-import { useTexts } from '../../texts/providers';
+import { useBarTexts } from '../../texts/bar_texts';
 import { useCardShell, useEscapeAction, useReportHeight, type CardProps } from '../card_context';
 import type { Size } from '../layout';
 import { CardColumn, CardHeader, FONT } from '../pieces';
@@ -37,7 +37,7 @@ function isField(target: EventTarget | null): boolean {
 }
 
 export function DocumentPreviewCard({ payload, opening, visible, close }: CardProps<FlowbarDocumentPreview>) {
-  const words = useTexts().overlay;
+  const words = useBarTexts().overlay;
   const { accent } = useCardShell();
   const isPdf = payload.kind === 'pdf';
 

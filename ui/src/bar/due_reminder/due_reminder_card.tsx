@@ -2,7 +2,7 @@
 import { acknowledgeReminder, setTaskDone } from '../../bridge/commands';
 import type { FlowbarReminder } from '../../bridge/types';
 import { tokenColors } from '../../design/tokens';
-import { useTexts } from '../../texts/providers';
+import { useBarTexts } from '../../texts/bar_texts';
 import { useCardShell, useEscapeAction } from '../card_context';
 import { ActionButton, CardColumn, CardFooter, CardHeader, FONT, TextButton } from '../pieces';
 
@@ -13,7 +13,7 @@ export interface DueReminderCardProps {
 }
 
 export function DueReminderCard({ reminder, visible, close }: DueReminderCardProps) {
-  const words = useTexts().overlay;
+  const words = useBarTexts().overlay;
   const { accent } = useCardShell();
   const dismiss = () => {
     void acknowledgeReminder(reminder.id);

@@ -6,7 +6,7 @@ import { useEffect, useLayoutEffect, useRef, useState, type ReactNode, type RefO
 import { copyToClipboard, getContacts } from '../../bridge/commands';
 import type { ContactEntry } from '../../bridge/types';
 import { Icon } from '../../design/icons';
-import { useTexts } from '../../texts/providers';
+import { useBarTexts } from '../../texts/bar_texts';
 import { useCardShell } from '../card_context';
 import { ActionButton, CardFooter, FONT, TextButton } from '../pieces';
 import { useCopiedMark } from '../summary/summary_card';
@@ -102,7 +102,7 @@ interface DraftFooterProps {
 // Discard on the left; copy (with its check for a moment) and send on the right. Nothing but send
 // works while a dictation runs, and send only when the card allows it.
 export function DraftFooter({ body, sendLabel, canSend, onSend, onDiscard }: DraftFooterProps) {
-  const words = useTexts().overlay;
+  const words = useBarTexts().overlay;
   const { accent, dictating } = useCardShell();
   const [copied, markCopied] = useCopiedMark<true>();
   return (

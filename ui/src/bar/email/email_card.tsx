@@ -5,7 +5,7 @@ import { useRef, useState } from 'react';
 import { confirmPendingEmail, discardPendingEmail } from '../../bridge/commands';
 import type { FlowbarEmailConfirm } from '../../bridge/types';
 import { tokenColors } from '../../design/tokens';
-import { useTexts } from '../../texts/providers';
+import { useBarTexts } from '../../texts/bar_texts';
 import { useCardShell, useEscapeAction, useReportHeight, type CardProps } from '../card_context';
 import { CardColumn, CardHeader, FONT, areaStyle, fieldStyle } from '../pieces';
 import { emailRecipients } from './contact_matching';
@@ -17,7 +17,7 @@ export interface DraftCardProps<P> extends CardProps<P> {
 }
 
 export function EmailCard({ payload, opening, visible, close, setSending }: DraftCardProps<FlowbarEmailConfirm>) {
-  const words = useTexts().overlay;
+  const words = useBarTexts().overlay;
   const { accent, dictating, platform } = useCardShell();
   const contacts = useContacts();
   const [recipients, setRecipients] = useState(payload.to_email);

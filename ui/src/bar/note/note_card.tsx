@@ -3,13 +3,13 @@ import { useLayoutEffect, useRef, useState } from 'react';
 
 import { noteCardClosed, removeNote, updateNote } from '../../bridge/commands';
 import type { FlowbarNoteConfirm } from '../../bridge/types';
-import { useTexts } from '../../texts/providers';
+import { useBarTexts } from '../../texts/bar_texts';
 import { useCardShell, useEscapeAction, useReportHeight, type CardProps } from '../card_context';
 import { ActionButton, CardColumn, CardFooter, CardHeader, FONT, TextButton, areaStyle } from '../pieces';
 import { noteHeight } from './note_height';
 
 export function NoteCard({ payload, opening, visible, close }: CardProps<FlowbarNoteConfirm>) {
-  const words = useTexts().overlay;
+  const words = useBarTexts().overlay;
   const { accent, dictating } = useCardShell();
   const [text, setText] = useState(payload.text);
   const field = useRef<HTMLTextAreaElement>(null);

@@ -19,7 +19,8 @@ import { Icon, type IconName } from '../../design/icons';
 import { tokenColors, tokenSurfaces } from '../../design/tokens';
 import { formatShortDate } from '../../shared/dates';
 import { formatDueText } from '../../shared/due_text';
-import { useLanguage, useTexts } from '../../texts/providers';
+import { useBarTexts } from '../../texts/bar_texts';
+import { useLanguage } from '../../texts/providers';
 import { useCardShell, useEscapeAction, useFieldEscape, useReportHeight, type CardProps } from '../card_context';
 import { ActionButton, CardColumn, CardFooter, CardHeader, FONT, IconButton, TextButton, areaStyle, fieldStyle, keepFocus } from '../pieces';
 import { useCopiedMark } from '../summary/summary_card';
@@ -37,7 +38,7 @@ interface NoteEdit {
 }
 
 export function PullUpCard({ payload, opening, visible, close }: CardProps<ListPage>) {
-  const texts = useTexts();
+  const texts = useBarTexts();
   const words = texts.overlay;
   const language = useLanguage();
   const { accent } = useCardShell();

@@ -12,7 +12,7 @@ import {
 import type { QuickEntryAttachment, QuickEntryResult } from '../../bridge/types';
 import { Icon } from '../../design/icons';
 import { tokenColors } from '../../design/tokens';
-import { useTexts } from '../../texts/providers';
+import { useBarTexts } from '../../texts/bar_texts';
 import { cloudFailureText } from '../cloud_failure/cloud_failure_height';
 import { useCardShell, useEscapeAction, useFieldEscape, useReportHeight, type CardProps } from '../card_context';
 import { CardHeader, FONT, IconButton, Orb, keepFocus } from '../pieces';
@@ -33,7 +33,7 @@ export interface QuickEntryCardProps extends CardProps<null> {
 const LOST_CALL_CODE = 'provider_error';
 
 export function QuickEntryCard({ opening, visible, close, results }: QuickEntryCardProps) {
-  const texts = useTexts();
+  const texts = useBarTexts();
   const words = texts.overlay;
   const { accent, dictating, corner } = useCardShell();
   const [conversation, setConversation] = useState<QuickEntryMessage[]>([]);

@@ -4,14 +4,14 @@ import { useEffect, useState } from 'react';
 import { getRecordingStatus, startRecording, stopRecording } from '../../bridge/commands';
 import type { RecordingPreview } from '../../bridge/types';
 import { tokenColors } from '../../design/tokens';
-import { useTexts } from '../../texts/providers';
+import { useBarTexts } from '../../texts/bar_texts';
 import { useCardShell, useEscapeAction, useReportHeight, type CardProps } from '../card_context';
 import { ActionButton, CardColumn, CardFooter, CardHeader, FONT, TextButton } from '../pieces';
 import { elapsedRecordingText } from './elapsed';
 import { RECORDING_HEIGHT } from './recording_height';
 
 export function RecordingCard({ payload, opening, visible, close }: CardProps<RecordingPreview>) {
-  const texts = useTexts();
+  const texts = useBarTexts();
   const words = texts.overlay;
   const { accent } = useCardShell();
   const [preview, setPreview] = useState<RecordingPreview>(payload);

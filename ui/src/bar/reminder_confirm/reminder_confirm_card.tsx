@@ -7,14 +7,15 @@ import { Icon } from '../../design/icons';
 import { tokenColors } from '../../design/tokens';
 import { formatIsoDate, formatTime24, parseLocalDateTime } from '../../shared/date_fields';
 import { formatDueText } from '../../shared/due_text';
-import { useLanguage, useTexts } from '../../texts/providers';
+import { useBarTexts } from '../../texts/bar_texts';
+import { useLanguage } from '../../texts/providers';
 import { useCardShell, useEscapeAction, useReportHeight, type CardProps } from '../card_context';
 import { useEnterConfirms } from '../confirm_keys';
 import { ActionButton, CardColumn, CardFooter, CardHeader, FONT, TextButton, fieldLabelStyle, fieldStyle } from '../pieces';
 import { REMINDER_CONFIRM_HEIGHT } from './reminder_confirm_height';
 
 export function ReminderConfirmCard({ payload, opening, visible, close }: CardProps<FlowbarReminderConfirm>) {
-  const words = useTexts().overlay;
+  const words = useBarTexts().overlay;
   const language = useLanguage();
   const { accent } = useCardShell();
   const due = new Date(payload.due_ts * 1000);

@@ -4,14 +4,14 @@ import { useLayoutEffect, useRef, useState } from 'react';
 import { confirmPendingSnippet, discardPendingSnippet } from '../../bridge/commands';
 import type { FlowbarSnippetConfirm } from '../../bridge/types';
 import { tokenColors } from '../../design/tokens';
-import { useTexts } from '../../texts/providers';
+import { useBarTexts } from '../../texts/bar_texts';
 import { useCardShell, useEscapeAction, useReportHeight, type CardProps } from '../card_context';
 import { useEnterConfirms } from '../confirm_keys';
 import { ActionButton, CardColumn, CardFooter, CardHeader, FONT, TextButton, areaStyle, fieldLabelStyle, fieldStyle } from '../pieces';
 import { snippetHeight } from './snippet_height';
 
 export function SnippetCard({ payload, opening, visible, close }: CardProps<FlowbarSnippetConfirm>) {
-  const words = useTexts().overlay;
+  const words = useBarTexts().overlay;
   const { accent } = useCardShell();
   const [trigger, setTrigger] = useState(payload.trigger);
   const [expansion, setExpansion] = useState(payload.expansion);

@@ -4,7 +4,7 @@ import { useEffect, useRef, useState } from 'react';
 import { copyToClipboard } from '../../bridge/commands';
 import type { FlowbarSummary } from '../../bridge/types';
 import { tokenColors } from '../../design/tokens';
-import { useTexts } from '../../texts/providers';
+import { useBarTexts } from '../../texts/bar_texts';
 import { useCardShell, useEscapeAction, useReportHeight, type CardProps } from '../card_context';
 import { COPIED_MARK_MS } from '../layout';
 import { ActionButton, CardColumn, CardFooter, CardHeader, FONT, TextButton } from '../pieces';
@@ -29,7 +29,7 @@ export function useCopiedMark<K>(): [K | null, (key: K) => void] {
 }
 
 export function SummaryCard({ payload, opening, visible, close }: CardProps<FlowbarSummary>) {
-  const words = useTexts().overlay;
+  const words = useBarTexts().overlay;
   const { accent } = useCardShell();
   const [copied, markCopied] = useCopiedMark<true>();
   useReportHeight(opening, summaryHeight(payload.text));

@@ -4,7 +4,7 @@ import { useRef, useState } from 'react';
 import { confirmPendingWhatsapp, discardPendingWhatsapp } from '../../bridge/commands';
 import type { FlowbarWhatsappConfirm } from '../../bridge/types';
 import { tokenColors } from '../../design/tokens';
-import { useTexts } from '../../texts/providers';
+import { useBarTexts } from '../../texts/bar_texts';
 import { useCardShell, useEscapeAction, useReportHeight } from '../card_context';
 import { whatsappRecipient } from '../email/contact_matching';
 import { DraftFooter, DraftNote, useBodyFocus, useContacts, useDraftSend } from '../email/draft_card';
@@ -13,7 +13,7 @@ import { CardColumn, CardHeader, FONT, areaStyle, fieldStyle } from '../pieces';
 import { whatsappHeight } from './whatsapp_height';
 
 export function WhatsappCard({ payload, opening, visible, close, setSending }: DraftCardProps<FlowbarWhatsappConfirm>) {
-  const words = useTexts().overlay;
+  const words = useBarTexts().overlay;
   const { accent, dictating } = useCardShell();
   const contacts = useContacts();
   const [recipient, setRecipient] = useState(payload.to_phone);

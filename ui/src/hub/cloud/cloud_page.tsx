@@ -6,7 +6,7 @@ import { usePlatform, useTexts } from '../../texts/providers';
 import { CloudHistoryList } from '../cloud_history/cloud_history_list';
 import { PageHeader } from '../components/page_header';
 import { QuotedText } from '../components/quoted_text';
-import type { PageContext } from '../page_view';
+import type { PageContext } from '../page_context';
 import { themeVars } from '../theme';
 import { CLOUD_PROVIDERS, storedModelKind } from './cloud_models';
 import { CollapsibleSection } from './collapsible_section';

@@ -1,6 +1,6 @@
 // The English command catalogue, as stored: Mac key names, rewritten for Windows when prepared.
 // Keep it in step with the Spanish one: same sections, entries, icons, flags and groups, same order.
-import type { HowItWorksStep, StoredSection } from './catalogue';
+import type { HowItWorksStep, StoredSection } from './catalogue_types';
 
 const SAY_ALONE = 'Say alone.';
 const SAY_ALONE_OR_AT_END = "Say alone, or at the end of what you're dictating.";

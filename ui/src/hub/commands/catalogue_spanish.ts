@@ -1,6 +1,6 @@
 // The Spanish command catalogue, as stored: Mac key names, rewritten for Windows when prepared.
 // Keep it in step with the English one: same sections, entries, icons, flags and groups, same order.
-import type { HowItWorksStep, StoredSection } from './catalogue';
+import type { HowItWorksStep, StoredSection } from './catalogue_types';
 
 const SAY_ALONE = 'Dilo solo.';
 const SAY_ALONE_OR_AT_END = 'Dilo solo o al final de lo que estés dictando.';

@@ -17,7 +17,7 @@ import { useTexts } from '../../texts/providers';
 import { HubButton } from '../components/hub_button';
 import { PageHeader } from '../components/page_header';
 import { SegmentedControl } from '../components/segmented_control';
-import type { PageContext, RequestedTemplate } from '../page_view';
+import type { PageContext, RequestedTemplate } from '../page_context';
 import { themeVars } from '../theme';
 import { failureText, newestFirst } from './card_looks';
 import { AddTile, ErrorLine } from './card_parts';

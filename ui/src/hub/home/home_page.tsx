@@ -6,7 +6,7 @@ import type { HistoryEntry, TaskItem } from '../../bridge/types';
 import { useTexts } from '../../texts/providers';
 import { listOrEmpty, mayHaveMore, needsWholeHistory, useLatestReads, WHOLE_HISTORY_LIMIT } from '../components/history_list/paging';
 import { useStatsPoll } from '../components/stats_poll';
-import type { RequestedHistory } from '../page_view';
+import type { RequestedHistory } from '../page_context';
 import { themeVars } from '../theme';
 import { HistoryCard } from './history_card';
 import { NO_FILTERS, type HistoryFilters } from './history_filter';

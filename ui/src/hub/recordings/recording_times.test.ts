@@ -1,9 +1,12 @@
 import { describe, expect, it } from 'vitest';
 
 import type { RecordingItem, RecordingRetention } from '../../bridge/types';
-import { TEXTS, type Language } from '../../texts/texts';
+import { english } from '../../texts/english';
+import { spanish } from '../../texts/spanish';
+import type { Language } from '../../texts/texts';
 import { elapsedSeconds, formatElapsed, newestFirst, retentionNote, timeLeftText } from './recording_times';
 
+const TEXTS = { english, spanish };
 const NOW_MS = 1_800_000_000_500;
 const NOW_S = 1_800_000_000;
 

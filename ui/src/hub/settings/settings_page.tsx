@@ -34,7 +34,7 @@ import { HubButton } from '../components/hub_button';
 import { ModelDownloadRow } from '../components/model_download_row';
 import { PageHeader } from '../components/page_header';
 import { SegmentedControl } from '../components/segmented_control';
-import type { PageContext } from '../page_view';
+import type { PageContext } from '../page_context';
 import { themeVars } from '../theme';
 import {
   AccentSwatches,

@@ -1,4 +1,4 @@
-import { dictionary as englishDictionary } from '../english/dictionary';
+import type { dictionary as englishDictionary } from '../english/dictionary';
 
 export const dictionary: typeof englishDictionary = {
   pageTitle: "Diccionario",

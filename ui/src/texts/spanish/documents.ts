@@ -1,4 +1,4 @@
-import { documents as englishDocuments } from '../english/documents';
+import type { documents as englishDocuments } from '../english/documents';
 
 // The plural "s" of a count, left out for exactly one.
 const plural = (n: number | string) => (String(n) === "1" ? "" : "s");

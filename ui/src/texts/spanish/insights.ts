@@ -1,4 +1,4 @@
-import { insights as englishInsights } from '../english/insights';
+import type { insights as englishInsights } from '../english/insights';
 
 export const insights: typeof englishInsights = {
   pageTitle: "Estadísticas",

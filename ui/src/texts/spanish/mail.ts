@@ -1,4 +1,4 @@
-import { mail as englishMail } from '../english/mail';
+import type { mail as englishMail } from '../english/mail';
 
 export const mail: typeof englishMail = {
   pageTitle: "Correo y WhatsApp",

@@ -1,4 +1,4 @@
-import { notes as englishNotes } from '../english/notes';
+import type { notes as englishNotes } from '../english/notes';
 
 // The plural "s" of a count, left out for exactly one.
 const plural = (n: number | string) => (String(n) === "1" ? "" : "s");

@@ -1,4 +1,4 @@
-import { recordings as englishRecordings } from '../english/recordings';
+import type { recordings as englishRecordings } from '../english/recordings';
 
 export const recordings: typeof englishRecordings = {
   pageTitle: "Grabaciones",

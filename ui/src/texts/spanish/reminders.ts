@@ -1,4 +1,4 @@
-import { reminders as englishReminders } from '../english/reminders';
+import type { reminders as englishReminders } from '../english/reminders';
 
 export const reminders: typeof englishReminders = {
   pageTitle: "Recordatorios",

@@ -1,4 +1,4 @@
-import { snippets as englishSnippets } from '../english/snippets';
+import type { snippets as englishSnippets } from '../english/snippets';
 
 export const snippets: typeof englishSnippets = {
   pageTitle: "Fragmentos",

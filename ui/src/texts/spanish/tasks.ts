@@ -1,4 +1,4 @@
-import { tasks as englishTasks } from '../english/tasks';
+import type { tasks as englishTasks } from '../english/tasks';
 
 export const tasks: typeof englishTasks = {
   pageTitle: "Tareas",

@@ -1,4 +1,4 @@
-import { templates as englishTemplates } from '../english/templates';
+import type { templates as englishTemplates } from '../english/templates';
 
 // The plural "s" of a count, left out for exactly one.
 const plural = (n: number | string) => (String(n) === "1" ? "" : "s");

@@ -1,4 +1,4 @@
-#include "app/program/application_handle.h"
+#include "app/hooks/application_handle.h"
 
 #include <utility>
 

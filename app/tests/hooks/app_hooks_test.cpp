@@ -1,4 +1,4 @@
-#include "app/program/app_hooks.h"
+#include "app/hooks/app_hooks.h"
 
 #include <gtest/gtest.h>
 
