@@ -61,7 +61,7 @@ std::expected<std::string, JsonError> retry_cloud_action_command(const CloudRequ
   auto id = read_retry_id(arguments);
   if (!id) return std::unexpected(std::move(id.error()));
   try {
-    return serialize_cloud_action_result(retry_parked_cloud_request(services, *id));
+    return serialize_cloud_action_result(retry_parked_cloud_request(services, *id).outcome);
   } catch (const std::exception&) {
     return failure_answer(CloudErrorKind::ProviderError);
   }

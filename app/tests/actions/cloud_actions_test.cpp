@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -34,6 +35,7 @@ class ScriptedProvider final : public CloudProviderApi {
   ProviderLimits limits() const override { return {1u << 30, 1u << 30, 8}; }
   [[nodiscard]] std::expected<CloudReply, CloudError> complete(std::string_view,
                                                                const CloudRequest& request) const override {
+    if (while_answering_) while_answering_();
     const std::scoped_lock lock(mutex_);
     requests_.push_back(request);
     if (answers_.empty()) return std::unexpected(CloudError::provider_error(400));
@@ -50,6 +52,8 @@ class ScriptedProvider final : public CloudProviderApi {
     const std::scoped_lock lock(mutex_);
     answers_.push_back(std::unexpected(error));
   }
+  // Runs inside every later call, before it answers: what the user does while a request is out.
+  void while_answering(std::function<void()> action) { while_answering_ = std::move(action); }
   std::vector<CloudRequest> requests() const {
     const std::scoped_lock lock(mutex_);
     return requests_;
@@ -59,6 +63,7 @@ class ScriptedProvider final : public CloudProviderApi {
   mutable std::mutex mutex_;
   mutable std::deque<std::expected<CloudReply, CloudError>> answers_;
   mutable std::vector<CloudRequest> requests_;
+  std::function<void()> while_answering_;
 };
 
 nlohmann::json payload(const RecordedEvent& event) { return nlohmann::json::parse(event.payload_json); }
@@ -174,6 +179,39 @@ TEST_F(CloudActionsTest, ARetryRecordsTheAnswerUnderTheFirstInstruction) {
   ASSERT_EQ(history().size(), 1u);
   EXPECT_EQ(history()[0].instruction, "summarise the week");
   EXPECT_EQ(history()[0].model, "model-7");
+}
+
+// The settings may name another provider by the time an answer arrives: the history files the answer
+// under the provider that gave it.
+TEST_F(CloudActionsTest, AnAnswerIsFiledUnderTheProviderItCameFrom) {
+  Settings settings = rig.state.live_settings.settings_snapshot();
+  services.settings_snapshot = [&settings] { return settings; };
+  for (const CloudProvider each : {CloudProvider::Gemini, CloudProvider::OpenAi})
+    rig.credentials.put(cloud_key_address(each), "sk-1");
+
+  // Gemini is rate-limited, the user switches to OpenAI and tries again: the parked request goes to
+  // Gemini once more.
+  settings.cloud_provider = CloudProvider::Gemini;
+  provider.fail(CloudError(CloudErrorKind::RateLimited));
+  execute_cloud_instruction(services, "parked", CloudContextMode::JustAnswer);
+  settings.cloud_provider = CloudProvider::OpenAi;
+  provider.answer("Retried.");
+  run_cloud_instruction_retry(services, 1);
+
+  // The switch comes while the instruction and the quick entry wait for their answers.
+  provider.while_answering([&settings] { settings.cloud_provider = CloudProvider::OpenAi; });
+  settings.cloud_provider = CloudProvider::Gemini;
+  provider.answer("Spoken.");
+  execute_cloud_instruction(services, "spoken", CloudContextMode::JustAnswer);
+  settings.cloud_provider = CloudProvider::Gemini;
+  provider.answer("Typed.");
+  run_cloud_quick_entry(services, "typed", std::nullopt);
+
+  ASSERT_EQ(history().size(), 3u);
+  for (const CloudHistoryItem& item : history()) {
+    EXPECT_EQ(item.provider, CloudProvider::Gemini) << item.instruction;
+    EXPECT_EQ(item.model, "model-7") << item.instruction;
+  }
 }
 
 TEST_F(CloudActionsTest, AnIdThatWasNeverParkedIsMalformed) {
