@@ -18,6 +18,9 @@ namespace {
 constexpr std::array<std::string_view, 5> request_fields = {"messages", "system", "user", "max_tokens",
                                                             "purpose"};
 constexpr std::array<std::string_view, 2> message_fields = {"role", "content"};
+// The protocol's name of a chat message in its fault texts: the texts are part of the wire and keep
+// it whatever our own type is called.
+constexpr std::string_view message_record = "struct Msg";
 
 template <std::size_t N>
 std::optional<std::size_t> field_index(const std::array<std::string_view, N>& fields, std::string_view key) {
@@ -120,7 +123,7 @@ class RequestParser {
       }
       if (!*more) break;
       auto message = read_record<ChatMessage>(
-          "struct ChatMessage", [this] { return message_in_order(); }, [this] { return message_by_key(); });
+          message_record, [this] { return message_in_order(); }, [this] { return message_by_key(); });
       if (!message) {
         messages = std::unexpected(std::move(message.error()));
         break;
@@ -142,7 +145,7 @@ class RequestParser {
       if (!more) return std::unexpected(more.error());
       if (!*more) {
         return std::unexpected(
-            JsonFault{fmt::format("invalid length {}, expected struct ChatMessage with 2 elements", field),
+            JsonFault{fmt::format("invalid length {}, expected {} with 2 elements", field, message_record),
                       std::nullopt});
       }
       if (auto read = assign(field == 0 ? message.role : message.content, read_string()); !read) {

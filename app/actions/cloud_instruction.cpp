@@ -86,10 +86,11 @@ std::optional<InstructionContext> gather_context(const CloudActionServices& serv
   return std::nullopt;
 }
 
-// Records the answer with its instruction and shows it as the summary card.
-void deliver_cloud_answer(const CloudActionServices& services, CloudReply reply, std::string instruction) {
+// Records the answer with its instruction under the provider the request went to, which the settings
+// may no longer name, and shows it as the summary card.
+void deliver_cloud_answer(const CloudActionServices& services, CloudProvider provider, CloudReply reply,
+                          std::string instruction) {
   reply.text = apply_layout_markers(reply.text);
-  const CloudProvider provider = services.settings_snapshot().cloud_provider;
   const std::int32_t tz_offset = services.tz_offset_minutes ? services.tz_offset_minutes() : 0;
   record_cloud_history_item(services.history, services.clock, tz_offset, provider, std::move(instruction),
                             reply, foreground_app_except_self(services.foreground_app));
@@ -156,7 +157,7 @@ void execute_cloud_instruction(const CloudActionServices& services, std::string_
     emit_cloud_failure(services.windows, outcome.error());
     return;
   }
-  deliver_cloud_answer(services, std::move(*outcome), std::string(instruction));
+  deliver_cloud_answer(services, settings.cloud_provider, std::move(*outcome), std::string(instruction));
 }
 
 void run_resolved_cloud_ask(const CloudActionServices& services, std::string_view instruction,
@@ -170,7 +171,8 @@ void run_resolved_cloud_ask(const CloudActionServices& services, std::string_vie
 
 void run_cloud_instruction_retry(const CloudActionServices& services, std::uint64_t retry_id) {
   std::optional<std::string> instruction = services.requests.retries.instructions().take(retry_id);
-  CloudOutcome outcome = retry_parked_cloud_request(services.requests, retry_id);
+  CloudRetryOutcome retried = retry_parked_cloud_request(services.requests, retry_id);
+  CloudOutcome& outcome = retried.outcome;
   if (!outcome) {
     if (instruction && outcome.error().retry_id) {
       services.requests.retries.instructions().remember(*outcome.error().retry_id, std::move(*instruction));
@@ -179,7 +181,8 @@ void run_cloud_instruction_retry(const CloudActionServices& services, std::uint6
     return;
   }
   if (instruction) {
-    deliver_cloud_answer(services, std::move(*outcome), std::move(*instruction));
+    // An answer came from the parked request's provider, so there is one.
+    deliver_cloud_answer(services, *retried.provider, std::move(*outcome), std::move(*instruction));
   } else {
     write_log_line(services.log, "[kovi] cloud retry: succeeded with no delivery info for retry_id " +
                                      std::to_string(retry_id));

@@ -42,11 +42,12 @@ QuickEntryOutcome send_quick_entry(const CloudActionServices& services, std::str
   QuickEntryOutcome outcome =
       split_memory_block(perform_cloud_request(services.requests, request, settings.cloud_provider));
   if (outcome) {
-    // No layout markers here: the quick entry shows the answer as the model wrote it.
-    const CloudProvider provider = services.settings_snapshot().cloud_provider;
+    // No layout markers here: the quick entry shows the answer as the model wrote it. The settings
+    // may name another provider by now; the answer is filed under the one it came from.
     const std::int32_t tz_offset = services.tz_offset_minutes ? services.tz_offset_minutes() : 0;
-    record_cloud_history_item(services.history, services.clock, tz_offset, provider, std::move(instruction),
-                              outcome->reply, foreground_app_except_self(services.foreground_app));
+    record_cloud_history_item(services.history, services.clock, tz_offset, settings.cloud_provider,
+                              std::move(instruction), outcome->reply,
+                              foreground_app_except_self(services.foreground_app));
   }
   return outcome;
 }

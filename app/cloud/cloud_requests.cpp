@@ -29,11 +29,13 @@ CloudOutcome perform_cloud_request(const CloudRequestServices& services, const C
   return std::move(*reply);
 }
 
-CloudOutcome retry_parked_cloud_request(const CloudRequestServices& services, std::uint64_t retry_id) {
+CloudRetryOutcome retry_parked_cloud_request(const CloudRequestServices& services, std::uint64_t retry_id) {
   const std::optional<ParkedCloudRequest> parked = services.retries.take(retry_id);
-  if (!parked)
-    return std::unexpected(CloudFailure{CloudError(CloudErrorKind::Malformed), std::nullopt, false});
-  return perform_cloud_request(services, parked->request, parked->provider);
+  if (!parked) {
+    return {std::unexpected(CloudFailure{CloudError(CloudErrorKind::Malformed), std::nullopt, false}),
+            std::nullopt};
+  }
+  return {perform_cloud_request(services, parked->request, parked->provider), parked->provider};
 }
 
 std::string chosen_cloud_model(const Settings& settings, const CloudProviderApi& provider) {

@@ -39,11 +39,17 @@ struct CloudRequestServices {
 [[nodiscard]] CloudOutcome perform_cloud_request(const CloudRequestServices& services,
                                                  const CloudRequest& request, CloudProvider provider);
 
+// A parked request sent again: its outcome, and the provider it went to (none when nothing was sent).
+struct CloudRetryOutcome {
+  CloudOutcome outcome;
+  std::optional<CloudProvider> provider;
+};
+
 // Sends a parked request again, to the provider and with the model it was first sent with; its key is
 // read anew. An id that is not parked (unknown, expired, retried or dismissed) fails with malformed,
 // without a retry id and without needs_settings.
-[[nodiscard]] CloudOutcome retry_parked_cloud_request(const CloudRequestServices& services,
-                                                      std::uint64_t retry_id);
+[[nodiscard]] CloudRetryOutcome retry_parked_cloud_request(const CloudRequestServices& services,
+                                                           std::uint64_t retry_id);
 
 // The largest picked file that can go to the provider as one attachment: read_cloud_attachment's
 // limit for it.

@@ -53,7 +53,7 @@ std::expected<std::string, JsonError> retry_cloud_action_command(const CloudRequ
                                                                  const JsonNode& arguments) {
   auto id = read_retry_id(arguments);
   if (!id) return std::unexpected(std::move(id.error()));
-  return serialize_cloud_action_result(retry_parked_cloud_request(services, *id));
+  return serialize_cloud_action_result(retry_parked_cloud_request(services, *id).outcome);
 }
 
 std::expected<std::string, JsonError> dismiss_cloud_action_command(CloudRetryList& retries,

@@ -146,12 +146,13 @@ void DictationPipeline::deliver(const DictationText& text, const std::optional<s
         paste) {
       pasted = true;
       transform = std::move(rewritten);
+      // "Paste again" repeats what reached the application, so a failed paste leaves it as it was.
+      actions.last_paste.remember(transform ? transform->text : text.final_text);
       if (transform && transform->kind == TransformKind::Email)
         record_email_drafted(services_.text.stats, services_.clock);
     } else {
       log(fmt::format("paste failed: {}", clipboard_error_text(paste.error())));
     }
-    actions.last_paste.remember(transform ? transform->text : text.final_text);
   }
 
   if (has_text && !text.undo_with_text) {

@@ -2,7 +2,10 @@
 // its XML parts, and an XML part packaged as the body and a header of a small package. Scanning and
 // filling must decide cleanly, and a fill must keep what it does not replace: every event but the
 // character data of text elements comes back byte for byte, an empty fill keeps the visible text, and
-// a rewritten part is well-formed and rewrites to itself.
+// a rewritten part is well-formed and rewrites to itself. A part that a strict XML parser reads whole
+// still reads whole once filled, whatever characters the values hold: the filled file opens.
+#include <expat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -64,10 +67,26 @@ std::string events_written_back(std::string_view xml) {
   }
 }
 
+// Whether expat reads the part whole as well-formed XML 1.0, characters included. Parts are read as
+// UTF-8 whatever their declaration says, as the fill reads them.
+bool strictly_well_formed(std::string_view xml) {
+  const XML_Parser parser = XML_ParserCreate("UTF-8");
+  check(parser != nullptr);
+  const bool whole = XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK;
+  XML_ParserFree(parser);
+  return whole;
+}
+
+// The filled part opens when the template's did.
+void check_opens_as_before(std::string_view template_part, std::string_view filled_part) {
+  if (strictly_well_formed(template_part)) check(strictly_well_formed(filled_part));
+}
+
+// Values that need escaping and hold characters no XML document may carry, which the fill drops.
 nuvra::TemplateValues values_for(std::string_view gathered) {
-  nuvra::TemplateValues values{{"a", " {{a}} "}};
+  nuvra::TemplateValues values{{"a", " {{a}} \x01\x0B\xEF\xBF\xBE"}};
   for (const std::string& name : nuvra::collect_placeholder_names(gathered))
-    values[name] = "<" + name + "> & 'x'";
+    values[name] = "<" + name + "> & 'x'\x1F\xEF\xBF\xBF\xED\xA0\x80\r\n";
   return values;
 }
 
@@ -78,6 +97,8 @@ void check_part(std::string_view xml) {
   check(plain.has_value() == filled.has_value());
   if (!plain) return;
 
+  check_opens_as_before(xml, *plain);
+  check_opens_as_before(xml, *filled);
   const std::vector<std::string> kept = kept_events(xml);
   check(kept_events(*plain) == kept);
   check(kept_events(*filled) == kept);
@@ -123,7 +144,11 @@ void check_package(nuvra::ByteView bytes) {
     for (std::size_t index = 0; index < before->size(); ++index) {
       const auto& [name, content] = (*before)[index];
       check((*after)[index].first == name);
-      if (!nuvra::docx_zip_entry_filter(name)) check((*after)[index].second == content);
+      if (nuvra::docx_zip_entry_filter(name)) {
+        check_opens_as_before(content, (*after)[index].second);
+      } else {
+        check((*after)[index].second == content);
+      }
     }
   }
 
@@ -156,6 +181,7 @@ void check_packaged_part(std::string_view xml) {
   check(entries && entries->size() == 3);
   check((*entries)[0].second == content_types && (*entries)[1].second == *part &&
         (*entries)[2].second == *part);
+  check_opens_as_before(xml, (*entries)[1].second);
 }
 
 }  // namespace

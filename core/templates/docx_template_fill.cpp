@@ -45,7 +45,10 @@ bool is_break_element(std::string_view local_name) {
 // inside one, the paragraph's events are buffered until its end tag, when its placeholders are known.
 class PartRewriter {
  public:
-  PartRewriter(std::size_t size_hint, const TemplateValues& values) : values_(values) {
+  // A value typed by the user or read from a CSV cell may hold characters no document can, which are
+  // dropped; the template's own text is written as it reads.
+  PartRewriter(std::size_t size_hint, const TemplateValues& values) {
+    for (const auto& [name, value] : values) values_.emplace(name, without_non_xml_characters(value));
     out_.reserve(size_hint + size_hint / 8);
   }
 
@@ -60,7 +63,7 @@ class PartRewriter {
   std::size_t first_run_ending_after(std::size_t offset) const;
   void write_run(const TextRun& run, const std::vector<RunEdit>& edits);
 
-  const TemplateValues& values_;
+  TemplateValues values_;
   std::string out_;
 
   bool paragraph_open_ = false;

@@ -25,9 +25,10 @@ enum class TemplateFillError : std::uint8_t {
 
 // One template part with the placeholders of each paragraph replaced, even when the word processor has
 // split one over several differently formatted runs: the value goes into the run where the placeholder
-// begins, and the later runs lose their share of it. A placeholder interrupted by a break or tab, by
-// markup inside a text element, or running from one paragraph into the next stays as written. Every
-// event the rewrite does not change is written back with the bytes it was read with.
+// begins, and the later runs lose their share of it. A value goes in without the characters no XML
+// document may hold (without_non_xml_characters), so the part still opens. A placeholder interrupted by
+// a break or tab, by markup inside a text element, or running from one paragraph into the next stays as
+// written. Every event the rewrite does not change is written back with the bytes it was read with.
 [[nodiscard]] std::expected<std::string, TemplateFillError> rewrite_template_part(
     std::string_view xml, const TemplateValues& values);
 

@@ -89,6 +89,11 @@ std::size_t first_bad_reference(std::string_view text) {
   return std::string_view::npos;
 }
 
+// Whether the decoder read an ill-formed sequence here rather than U+FFFD itself.
+bool is_ill_formed(const Utf8Char& c, std::string_view text) {
+  return c.code_point == replacement_character && text.substr(c.offset, c.size) != "\xEF\xBF\xBD";
+}
+
 // How much of the text is well-formed UTF-8 from its start.
 std::size_t well_formed_utf8_prefix(std::string_view text) {
   std::size_t at = 0;
@@ -98,10 +103,17 @@ std::size_t well_formed_utf8_prefix(std::string_view text) {
       continue;
     }
     const Utf8Chars::Iterator c(text, at);
-    if (c->code_point == replacement_character && text.substr(at, c->size) != "\xEF\xBF\xBD") return at;
+    if (is_ill_formed(*c, text)) return at;
     at += c->size;
   }
   return text.size();
+}
+
+// The characters XML 1.0 allows in a document: tab, line feed, carriage return, and every scalar
+// value from U+0020 on but U+FFFE and U+FFFF.
+bool is_xml_character(char32_t c) {
+  if (c < 0x20) return c == '\t' || c == '\n' || c == '\r';
+  return is_unicode_scalar_value(c) && c != 0xFFFE && c != 0xFFFF;
 }
 
 }  // namespace
@@ -301,6 +313,15 @@ void append_xml_character_data(std::string_view raw_text, std::string& out) {
     copied = reference->end;
   }
   out.append(raw_text.substr(copied));
+}
+
+std::string without_non_xml_characters(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  for (const Utf8Char& c : Utf8Chars(text)) {
+    if (!is_ill_formed(c, text) && is_xml_character(c.code_point)) kept.append(text.substr(c.offset, c.size));
+  }
+  return kept;
 }
 
 void append_xml_event(const XmlEvent& event, std::string& out) {

@@ -77,6 +77,11 @@ void append_xml_character_data(std::string_view raw_text, std::string& out);
 // Appends text as character data: '&', '<', '>', '"' and '\'' become references, nothing else changes.
 void append_xml_escaped(std::string_view text, std::string& out);
 
+// The text without what no XML 1.0 document may hold: controls other than tab, line feed and carriage
+// return, U+FFFE, U+FFFF, and ill-formed UTF-8 (an encoded lone surrogate among it). Escaping cannot
+// carry these; written raw they leave a document no reader opens.
+std::string without_non_xml_characters(std::string_view text);
+
 // Writes an event back: with the bytes it was read with, except an end tag, which is written as "</",
 // its name and ">" (any white space before its ">" is dropped).
 void append_xml_event(const XmlEvent& event, std::string& out);

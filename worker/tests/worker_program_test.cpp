@@ -109,8 +109,7 @@ TEST(WorkerProgram, AnswersFaultyRequestsWithAnErrorAndServesOn) {
       {R"({"max_tokens":1.5})",
        error_reply("bad request: invalid type: floating point `1.5`, expected i32 at line 1 column 17")},
       {R"({"messages":[["user"]]})",
-       error_reply(
-           "bad request: invalid length 1, expected struct ChatMessage with 2 elements at line 1 column 21")},
+       error_reply("bad request: invalid length 1, expected struct Msg with 2 elements at line 1 column 21")},
       {R"({"messages":"a\"b"})",
        error_reply(R"(bad request: invalid type: string \"a\"b\", expected a sequence at line 1 column 18)")},
       {"{\"user\":\"a\\u0000b\"}", error_reply("nul byte found in provided data at position: " +

@@ -141,6 +141,39 @@ TEST_F(CloudActionsTest, ARetryRecordsTheAnswerUnderTheFirstInstruction) {
   EXPECT_EQ(history()[0].model, "model-7");
 }
 
+// The settings may name another provider by the time an answer arrives: the history files the answer
+// under the provider that gave it.
+TEST_F(CloudActionsTest, AnAnswerIsFiledUnderTheProviderItCameFrom) {
+  Settings settings = rig.state.live_settings.settings_snapshot();
+  services.settings_snapshot = [&settings] { return settings; };
+  for (const CloudProvider each : {CloudProvider::Gemini, CloudProvider::OpenAi})
+    rig.credentials.put(cloud_key_address(each), "sk-1");
+
+  // Gemini is rate-limited, the user switches to OpenAI and tries again: the parked request goes to
+  // Gemini once more.
+  settings.cloud_provider = CloudProvider::Gemini;
+  provider.fail(CloudError(CloudErrorKind::RateLimited));
+  execute_cloud_instruction(services, "parked", CloudContextMode::JustAnswer);
+  settings.cloud_provider = CloudProvider::OpenAi;
+  provider.answer("Retried.");
+  run_cloud_instruction_retry(services, 1);
+
+  // The switch comes while the instruction and the quick entry wait for their answers.
+  provider.while_answering([&settings] { settings.cloud_provider = CloudProvider::OpenAi; });
+  settings.cloud_provider = CloudProvider::Gemini;
+  provider.answer("Spoken.");
+  execute_cloud_instruction(services, "spoken", CloudContextMode::JustAnswer);
+  settings.cloud_provider = CloudProvider::Gemini;
+  provider.answer("Typed.");
+  run_cloud_quick_entry(services, "typed", std::nullopt);
+
+  ASSERT_EQ(history().size(), 3u);
+  for (const CloudHistoryItem& item : history()) {
+    EXPECT_EQ(item.provider, CloudProvider::Gemini) << item.instruction;
+    EXPECT_EQ(item.model, "model-7") << item.instruction;
+  }
+}
+
 TEST_F(CloudActionsTest, AnIdThatWasNeverParkedIsMalformed) {
   store_key();
   provider.answer("never sent");

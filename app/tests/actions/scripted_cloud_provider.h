@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <expected>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ class ScriptedProvider final : public CloudProviderApi {
   ProviderLimits limits() const override { return {1u << 30, 1u << 30, 8}; }
   [[nodiscard]] std::expected<CloudReply, CloudError> complete(std::string_view,
                                                                const CloudRequest& request) const override {
+    if (while_answering_) while_answering_();
     const std::scoped_lock lock(mutex_);
     requests_.push_back(request);
     if (answers_.empty()) return std::unexpected(CloudError::provider_error(400));
@@ -36,6 +38,8 @@ class ScriptedProvider final : public CloudProviderApi {
     const std::scoped_lock lock(mutex_);
     answers_.push_back(std::unexpected(error));
   }
+  // Runs inside every later call, before it answers: what the user does while a request is out.
+  void while_answering(std::function<void()> action) { while_answering_ = std::move(action); }
   std::vector<CloudRequest> requests() const {
     const std::scoped_lock lock(mutex_);
     return requests_;
@@ -45,6 +49,7 @@ class ScriptedProvider final : public CloudProviderApi {
   mutable std::mutex mutex_;
   mutable std::deque<std::expected<CloudReply, CloudError>> answers_;
   mutable std::vector<CloudRequest> requests_;
+  std::function<void()> while_answering_;
 };
 
 }  // namespace nuvra::test

@@ -89,7 +89,7 @@ class CloudRequestRig {
     request.model = "m";
     return perform_cloud_request(services(), request, provider);
   }
-  CloudOutcome retry(std::uint64_t id) { return retry_parked_cloud_request(services(), id); }
+  CloudOutcome retry(std::uint64_t id) { return retry_parked_cloud_request(services(), id).outcome; }
 
   test::FakeClock clock;
   test::FakeCredentialStore credentials;

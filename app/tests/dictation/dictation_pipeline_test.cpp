@@ -227,15 +227,30 @@ TEST_F(DictationPipelineTest, SnippetsAndEmailBodiesNeverReachTheWorker) {
 
 TEST_F(DictationPipelineTest, APasteFailureIsLoggedAndTheDictationGoesOn) {
   PipelineHarness harness;
+  harness.action_services.last_paste.remember("Earlier.");
   harness.actions.clipboard.fail_writes(ClipboardError::Refused);
   dictate(harness, "Call mom kovi enter");
   EXPECT_NE(harness.log_text().find("[kovi:win] paste failed: "), std::string::npos);
   EXPECT_EQ(harness.recorded().size(), 1u);
-  EXPECT_EQ(harness.action_services.last_paste.text(), "Call mom");
+  EXPECT_EQ(harness.action_services.last_paste.text(), "Earlier.") << "what never landed is not pasted again";
   EXPECT_EQ(harness.actions.key_batches(), (Strings{"Enter"}));
   EXPECT_EQ(harness.actions.clock.sleeps(), (std::vector<std::uint64_t>{1'500}))
       << "nothing landed to wait for";
   EXPECT_EQ(harness.finished, (std::vector<ptt::Finished>{{1, false}}));
+}
+
+// Neither a rewritten text whose paste failed nor the dictation it was made from becomes the text
+// "Paste again" repeats.
+TEST_F(DictationPipelineTest, AFailedPasteOfARewrittenTextLeavesTheLastPasteAsItWas) {
+  for (const bool ever_pasted : {false, true}) {
+    PipelineHarness harness;
+    if (ever_pasted) harness.action_services.last_paste.remember("Earlier.");
+    harness.transformed = "Hello friend";
+    harness.actions.clipboard.fail_writes(ClipboardError::Refused);
+    dictate(harness, "Hola amigo kovi translate");
+    EXPECT_EQ(harness.action_services.last_paste.text(),
+              ever_pasted ? std::optional<std::string>("Earlier.") : std::nullopt);
+  }
 }
 
 // Ways a dictation ends without delivering anything. A failure is reported as one, with the bar idle.

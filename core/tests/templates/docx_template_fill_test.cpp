@@ -62,6 +62,13 @@ TEST(DocxTemplateFill, OnlyTheRunsOfACoveredPlaceholderAreRewritten) {
        paragraph("{{v}}"),
        {{"v", " a<b & c \"d\" 'e'>\t"}},
        "<w:p><w:r>" + preserve + " a&lt;b &amp; c &quot;d&quot; &apos;e&apos;&gt;\t</w:t></w:r></w:p>"},
+      {"characters no document may hold dropped from a value",
+       paragraph("{{v}}"),
+       {{"v",
+         "a\x01\x08"
+         "b\x0B\x0C\x0E\x1F\x7F\t\n\rc\xEF\xBF\xBE\xEF\xBF\xBF\xED\xA0\x80\xEF\xBF\xBD\xF0\x9F\x98"
+         "\x80"}},
+       "<w:p><w:r>" + preserve + "ab\x7F\t\n\rc\xEF\xBF\xBD\xF0\x9F\x98\x80</w:t></w:r></w:p>"},
       {"value not scanned again",
        paragraph("{{a}}"),
        {{"a", "{{b}}"}, {"b", "z"}},
