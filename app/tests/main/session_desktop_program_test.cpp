@@ -391,19 +391,6 @@ bool wait_until(Condition done, std::chrono::milliseconds limit) {
   return true;
 }
 
-// A close request to `window`, as the window manager sends it for the close button.
-void request_close(::Display* display, ::Window window) {
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = window;
-  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &close);
-  XFlush(display);
-}
-
 // The "service path" line of the item that registers with `watcher` next, split; none in `limit`.
 std::optional<std::pair<std::string, std::string>> registered_item(ChildProgram& watcher,
                                                                    std::chrono::milliseconds limit) {
