@@ -8,7 +8,9 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -320,12 +322,44 @@ bool wait_until(Condition done, std::chrono::milliseconds limit) {
   return true;
 }
 
+// The NAME=value entries process `pid` was started with.
+std::vector<std::string> start_environment(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+  std::vector<std::string> entries;
+  for (std::string entry; std::getline(file, entry, '\0');) entries.push_back(entry);
+  return entries;
+}
+
+// The processes whose parent is `pid`.
+std::vector<pid_t> child_processes(pid_t pid) {
+  std::vector<pid_t> children;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream file(entry.path() / "stat");
+    std::string stat;
+    std::getline(file, stat);
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses, the last ')' ends it.
+    const auto name_end = stat.rfind(')');
+    if (name_end == std::string::npos) continue;
+    char state = 0;
+    int parent = 0;
+    if (std::sscanf(stat.c_str() + name_end + 1, " %c %d", &state, &parent) == 2 && parent == pid)
+      children.push_back(static_cast<pid_t>(std::stoi(name)));
+  }
+  return children;
+}
+
 // The real program, and a StatusNotifier watcher that hosts its tray icon; the tests choose the
 // menu's entries over D-Bus, as a panel does.
 class SessionDesktopProgramTray : public ::testing::Test {
  protected:
   void SetUp() override {
     prepare_local_app_data(folder_.path());
+    // Started as a login, a terminal or its own restart starts it: nothing says how OpenMP's threads wait.
+    ::unsetenv("GOMP_SPINCOUNT");
+    ::unsetenv("OMP_WAIT_POLICY");
     watcher_.emplace(std::vector<std::string>{"/usr/bin/python3", NUVRA_FAKE_STATUS_NOTIFIER_WATCHER},
                      std::vector<std::string>{});
     ASSERT_EQ(watcher_->read_line(10s), "ready");
@@ -430,6 +464,29 @@ TEST_F(SessionDesktopProgramTray, OpenNuvraShowsTheHiddenHub) {
   EXPECT_EQ(gdk_pixbuf_get_height(icon), 32);
   EXPECT_TRUE(gdk_pixbuf_get_has_alpha(icon));
   g_object_unref(icon);
+}
+
+// The program runs its engines' threads with a bounded spin (the OpenMP runtime reads it from the
+// environment the process started with), and the processes it starts (WebKit's, here) do not inherit
+// it, nor anything the program set for itself.
+TEST_F(SessionDesktopProgramTray, RunsItsEnginesWithABoundedSpinThatItsChildrenDoNotInherit) {
+  const std::vector<std::string> environment = start_environment(app_->pid());
+  EXPECT_NE(std::ranges::find(environment, "GOMP_SPINCOUNT=10000"), environment.end());
+
+  // What the program itself was given: this test's environment and the fixture's two variables.
+  std::vector<std::string> given = start_environment(::getpid());
+  given.push_back("NUVRA_LANGUAGE_OVERRIDE=en");
+  std::vector<pid_t> children;
+  ASSERT_TRUE(wait_until([&] { return !(children = child_processes(app_->pid())).empty(); }, 20s))
+      << "the program started no web process";
+  for (const pid_t child : children) {
+    for (const std::string& entry : start_environment(child)) {
+      EXPECT_FALSE(entry.starts_with("GOMP_SPINCOUNT=")) << "process " << child << " inherited " << entry;
+      if (entry.starts_with("NUVRA_")) {
+        EXPECT_NE(std::ranges::find(given, entry), given.end()) << "process " << child << " inherited " << entry;
+      }
+    }
+  }
 }
 
 class SessionDesktopProgram : public ::testing::Test {
