@@ -497,7 +497,10 @@ class DefaultCleanup {
                 worker->process = std::make_unique<nuvra::bench::AnswerLimitedWorker>(std::move(worker->process));
               return worker;
             },
-            clock_, generation_) {
+            clock_, generation_,
+            // The program's limits, raised: a busy machine's first load of the model is not what is
+            // measured, and a request given up would end the run.
+            nuvra::WorkerTimeLimits{.request_ms = 600'000, .warm_up_ms = 600'000}) {
     foreground_.set_foreground("writer");
   }
 
@@ -636,7 +639,7 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("BM_DefaultConfiguration", BM_DefaultConfiguration)
       ->UseManualTime()
-      ->Iterations(4)
+      ->Iterations(3)
       ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
