@@ -476,12 +476,28 @@ TEST_F(SessionDesktopProgramTray, RunsItsEnginesWithABoundedSpinThatItsChildrenD
   // What the program itself was given: this test's environment and the fixture's two variables.
   std::vector<std::string> given = start_environment(::getpid());
   given.push_back("NUVRA_LANGUAGE_OVERRIDE=en");
+  // Children that run a program of their own (until its exec a fresh fork shows the program's
+  // environment), but the local worker, which is started with the same spin bound on purpose.
+  const auto own_program = [](pid_t pid) {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+  };
   std::vector<pid_t> children;
-  ASSERT_TRUE(wait_until([&] { return !(children = child_processes(app_->pid())).empty(); }, 20s))
+  ASSERT_TRUE(wait_until(
+      [&] {
+        children.clear();
+        for (const pid_t child : child_processes(app_->pid()))
+          if (own_program(child) != own_program(app_->pid()) &&
+              own_program(child).filename() != "nuvra-llm-worker")
+            children.push_back(child);
+        return !children.empty();
+      },
+      20s))
       << "the program started no web process";
   for (const pid_t child : children) {
     for (const std::string& entry : start_environment(child)) {
-      EXPECT_FALSE(entry.starts_with("GOMP_SPINCOUNT=")) << "process " << child << " inherited " << entry;
+      EXPECT_FALSE(entry.starts_with("GOMP_SPINCOUNT="))
+          << "process " << child << " (" << own_program(child) << ") inherited " << entry;
       if (entry.starts_with("NUVRA_")) {
         EXPECT_NE(std::ranges::find(given, entry), given.end()) << "process " << child << " inherited " << entry;
       }
