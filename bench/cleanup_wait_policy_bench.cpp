@@ -17,10 +17,6 @@
 // are measured, and ends them after. The model (1.26 GB, the
 // one nuvra-llm-worker-bench uses) is generated into the temporary folder on the first run and kept.
 #include <benchmark/benchmark.h>
-#include <sched.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -34,10 +30,11 @@
 #include <vector>
 
 #include "app/local_worker/worker_connection.h"
+#include "bench/busy_processors.h"
+#include "bench/cleanup_worker_support.h"
 #include "core/local_model/cleanup_prompt.h"
 #include "core/local_model/worker_protocol.h"
 #include "platform/linux/posix_process_launcher.h"
-#include "tools/llama_test_model.h"
 
 namespace {
 
@@ -51,25 +48,9 @@ Options options;
 
 std::filesystem::path bench_folder() { return std::filesystem::temp_directory_path() / "nuvra-bench"; }
 
-std::filesystem::path half_billion_model() {
-  const std::filesystem::path path = bench_folder() / "half-billion-llama.gguf";
-  if (std::filesystem::exists(path)) return path;
-  std::fprintf(stderr, "generating %s (about 20 s)\n", path.c_str());
-  std::filesystem::create_directories(path.parent_path());
-  nuvra::LlamaTestModelOptions model;
-  model.shape = nuvra::LlamaTestModelShape::HalfBillion;
-  if (const auto written = nuvra::write_llama_test_model(path, model); !written)
-    throw std::runtime_error(written.error());
-  return path;
-}
-
-constexpr int answer_tokens = 20;
-
 // The program's request line with a lower token limit, and the answer line read back.
 std::string exchange(nuvra::WorkerConnection& worker, const std::vector<nuvra::ChatMessage>& messages) {
-  std::string line = nuvra::worker_request_line(messages, "cleanup");
-  const std::string limit = "\"max_tokens\":" + std::to_string(nuvra::worker_request_max_tokens);
-  line.replace(line.find(limit), limit.size(), "\"max_tokens\":" + std::to_string(answer_tokens));
+  const std::string line = nuvra::bench::with_cleanup_answer_limit(nuvra::worker_request_line(messages, "cleanup"));
   for (std::string_view rest = line; !rest.empty();) {
     const auto written = worker.process->write_input(rest, 60'000);
     if (!written) throw std::runtime_error("writing to the worker failed");
@@ -119,27 +100,6 @@ double last_timing(const std::filesystem::path& log, const std::string& key) {
   return at == std::string::npos ? 0.0 : std::atof(last.c_str() + at + key.size() + 2);
 }
 
-// One spinning child per processor this process may run on; ended at exit.
-std::vector<pid_t> spinners;
-void start_spinners() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  sched_getaffinity(0, sizeof allowed, &allowed);
-  for (int i = 0; i < CPU_COUNT(&allowed); ++i) {
-    const pid_t child = fork();
-    if (child == 0) {
-      for (;;) benchmark::ClobberMemory();
-    }
-    if (child > 0) spinners.push_back(child);
-  }
-  std::fprintf(stderr, "busy: %zu spinning processes\n", spinners.size());
-}
-void stop_spinners() {
-  for (const pid_t child : spinners) kill(child, SIGKILL);
-  for (const pid_t child : spinners) waitpid(child, nullptr, 0);
-  spinners.clear();
-}
-
 struct Worker {
   const Policy* policy;
   std::filesystem::path log;
@@ -167,7 +127,11 @@ void BM_CleanUp(benchmark::State& state) {
   for (Worker& worker : workers) request(worker);
   for (Worker& worker : workers) request(worker);
   // The machine gets busy only now: the model's load is not what is measured.
-  if (options.busy) start_spinners();
+  std::optional<nuvra::bench::BusyProcessors> busy;
+  if (options.busy) {
+    busy.emplace();
+    std::fprintf(stderr, "busy: %zu spinning processes\n", busy->count());
+  }
 
   std::size_t first = 0;
   for (auto _ : state) {
@@ -189,7 +153,7 @@ void BM_CleanUp(benchmark::State& state) {
     state.counters[name + "_generation_ms"] = worker.generation_ms / iterations;
     worker.connection.process->terminate();
   }
-  stop_spinners();
+  busy.reset();
   state.counters["prefill_tokens"] = last_timing(workers[0].log, "prefill_tokens");
   state.counters["generated_tokens"] = last_timing(workers[0].log, "generated_tokens");
 }
@@ -211,7 +175,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (options.model.empty()) options.model = half_billion_model();
+  if (options.model.empty()) options.model = nuvra::bench::half_billion_llama_model();
   benchmark::RegisterBenchmark("BM_CleanUp", BM_CleanUp)
       ->UseManualTime()
       ->Iterations(options.busy ? 3 : 6)  // the busy run keeps every processor: briefly

@@ -1,6 +1,8 @@
 // From the key's release to the paste, for a 10-second and a 5-minute dictation, on generated speech
 // models of real shape (whisper "base" and "small"; random weights cost what trained ones do) at the
-// foreground's thread count (--threads=N to choose):
+// foreground's thread count (--threads=N to choose), on a quiet and on a busy machine. The process
+// runs its engines' threads as the desktop program does (bound_engine_thread_spin, first thing in
+// main); starting it with GOMP_SPINCOUNT or OMP_WAIT_POLICY set measures that wait instead.
 //   BM_ReleaseToPaste/<shape>/<seconds>  the final pass as the program runs it (DictationPipeline's
 //       utterance_transcription_thread) over a 48 kHz capture. The 5-minute dictation starts with the
 //       incremental passes' record as they leave it (all but the last 4 s confirmed, its text in the
@@ -8,22 +10,36 @@
 //       which confirms nothing, and decodes all of it. The decoder is cut at 20 tokens in one segment
 //       without temperature fallback, since random weights never stop by themselves; as they hear no
 //       words, made-up words stand in for the decoded audio's (15 characters a second). Clean-up is
-//       "raw" (layout markers only): the local worker's rewrite is measured by the worker's benchmarks.
+//       "raw" (layout markers only): the local worker's rewrite is measured by BM_DefaultConfiguration
+//       and the worker's benchmarks. Each iteration runs the pass twice: on the machine as it is
+//       (quiet), then with one spinning process per processor this process may run on (busy: the
+//       spinners start after the capture, before the release, and end after the paste).
 //       Counters, in milliseconds: release_to_paste_ms (the release to Ctrl+V), and its parts:
 //       before_decode_ms (mic-thread join, capture stop, resampling of the tail, the confirmed
 //       record), state_and_mel_ms, encode_ms (the encoder and the decoder's first pass over the
 //       prompt, the confirmed text), decode_ms (the 20 tokens), text_rules_ms (grammar, dictionary of 500
 //       entries, 200 snippets, layout markers, up to the clipboard write) and paste_delay_ms (the clipboard
-//       write to Ctrl+V); decoded_s, the seconds decoded; encoder_alone_ms, the encoder over a window of that
+//       write to Ctrl+V); each again with busy_ in front for the busy pass, and busy_times_quiet =
+//       busy_release_to_paste_ms / release_to_paste_ms; decoded_s, the seconds decoded;
+//       encoder_alone_ms, the encoder over a window of that
 //       length, measured apart (encode_ms less it is the prompt's pass); reference_encode_ms, the encoder
 //       over the full 30-second window of the base shape on a kept state at the same thread count (what
 //       whisper.cpp's own bench measures), and times_reference = release_to_paste_ms / it.
+//   BM_DefaultConfiguration              the settings' defaults end to end: the 10-second dictation's
+//       final pass on the small shape, then the local worker's light clean-up of its sentence, through
+//       the program's worker slot and clean-up, the worker program started as the program starts it
+//       (its own spin bound) on the half-billion clean-up model (random weights: every answer is cut
+//       at 20 tokens; the edit gate then keeps the raw text, as it would a poor rewrite). Before the
+//       iterations the worker loads its model and caches the clean-up prompt's prefix (the program's
+//       start-up warm-up). Quiet and busy as above, with BM_ReleaseToPaste's counters and cleanup_ms,
+//       the worker's clean-up (a part of text_rules_ms).
 //   BM_ReferenceEncode                    that reference (full_window_encode of whisper_bench_support).
 //   BM_TailDecode/<shape>                 the 5 s tail on a fresh decoding state (what the program
 //       does) against a kept one: saved_ms is what keeping a state would save.
 //   BM_TailFlashAttention/<shape>         the 5 s tail on fresh states of the model loaded without and
 //       with flash attention: saved_ms is what flash attention would save.
-// The models (about 147 and 480 MB) are generated into the temporary folder on the first run and kept.
+// The models (about 147 and 480 MB, and the clean-up model's 1.26 GB) are generated into the temporary
+// folder on the first run and kept.
 #include <benchmark/benchmark.h>
 #include <whisper.h>
 
@@ -31,13 +47,17 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/actions/last_paste.h"
@@ -45,11 +65,18 @@
 #include "app/dictation/dictation_pipeline.h"
 #include "app/dictation/own_input_window.h"
 #include "app/dictation/synthetic_keyboard.h"
+#include "app/local_worker/transcript_cleanup.h"
+#include "app/local_worker/worker_connection.h"
+#include "app/local_worker/worker_generation.h"
+#include "app/local_worker/worker_slot.h"
+#include "app/local_worker/worker_warm_up.h"
 #include "asr/asr_engine.h"
 #include "asr/asr_parameters.h"
 #include "asr/transcript_filter.h"
 #include "asr/whisper_parameters.h"
 #include "bench/bench_arguments.h"
+#include "bench/busy_processors.h"
+#include "bench/cleanup_worker_support.h"
 #include "bench/whisper_bench_support.h"
 #include "core/runtime/processor_count.h"
 #include "platform/fake/fake_audio_input.h"
@@ -57,7 +84,10 @@
 #include "platform/fake/fake_foreground_app.h"
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_synthetic_input.h"
+#include "platform/engine_thread_spin.h"
 #include "platform/fake/recording_event_sink.h"
+#include "platform/linux/posix_process_launcher.h"
+#include "platform/linux/system_clock.h"
 #include "platform/virtual_keys.h"
 #include "tools/whisper_test_model.h"
 
@@ -253,8 +283,10 @@ std::filesystem::path no_data_folder() {
 // snippets in memory (the statistics store is not open: recording happens after the paste anyway).
 class PipelineRig {
  public:
-  explicit PipelineRig(const nuvra::AsrEngine& speech)
-      : decoder(std::make_shared<CappedTimedDecoder>(speech)) {
+  // `clean_up`: the text's clean-up after the text rules; unset, the layout markers alone ("raw").
+  explicit PipelineRig(const nuvra::AsrEngine& speech,
+                       std::function<std::string(std::string_view)> clean_up = {})
+      : decoder(std::make_shared<CappedTimedDecoder>(speech)), clean_up(std::move(clean_up)) {
     WordSource words;
     nuvra::DictionaryStore dictionary_entries;
     for (int i = 0; i < 500; ++i) dictionary_entries.entries.push_back({words.word(), {words.words(2)}, {}});
@@ -284,7 +316,7 @@ class PipelineRig {
                      .snippets = snippets,
                      .stats = stats,
                      .clock = clock,
-                     .clean_up = {},
+                     .clean_up = clean_up,
                      .log = log},
             .actions = actions,
             .transform_dictated_text = {},
@@ -305,6 +337,7 @@ class PipelineRig {
   nuvra::test::FakeForegroundApp foreground;
   std::shared_ptr<nuvra::test::FakeAudioInput> microphone = std::make_shared<nuvra::test::FakeAudioInput>();
   std::shared_ptr<CappedTimedDecoder> decoder;
+  std::function<std::string(std::string_view)> clean_up;
   nuvra::StoreHandle<nuvra::DictionaryStore> dictionary{nuvra::dictionary_store, no_data_folder};
   nuvra::StoreHandle<nuvra::SnippetStore> snippets{nuvra::snippets_store, no_data_folder};
   nuvra::StoreHandle<nuvra::StatsStore> stats{nuvra::stats_store, no_data_folder};
@@ -352,54 +385,181 @@ double encoder_alone_ms(const nuvra::AsrEngine& speech, std::size_t samples) {
 
 constexpr std::uint32_t device_rate = 48'000;
 
+// A dictation of `seconds` as the pipeline holds it at the release: the capture delivered and, for a
+// long one, the incremental passes' record as they leave it (all but the last 4 s confirmed, about 15
+// characters a second of it in words the dictionary and the snippets look through).
+class Dictation {
+ public:
+  explicit Dictation(double seconds)
+      : speech_(nuvra::bench::voice_like_audio(seconds, device_rate)),
+        confirmed_seconds_(seconds > 60 ? seconds - 4 : 0),
+        confirmed_text_(WordSource().words(static_cast<int>(confirmed_seconds_ * 15 / 8))) {}
+
+  // Opens session `session`'s microphone and hands it the whole capture; false when it did not open.
+  bool prepare(PipelineRig& rig, std::uint64_t session) const {
+    rig.pipeline.open_mic(session, false);
+    for (std::size_t at = 0; at < speech_.size(); at += device_rate) {
+      const std::size_t end = std::min(speech_.size(), at + device_rate);
+      if (!rig.microphone->deliver(std::span(speech_).subspan(at, end - at))) return false;
+    }
+    rig.sessions.incremental.change_for(session, [&](nuvra::IncrementalPassState& record) {
+      record.confirmed_text = confirmed_text_;
+      record.confirmed_until = static_cast<std::uint64_t>(confirmed_seconds_ * 16'000);
+    });
+    return true;
+  }
+
+ private:
+  std::vector<float> speech_;
+  double confirmed_seconds_;
+  std::string confirmed_text_;
+};
+
+// The pass's parts, in milliseconds, added to `totals` under their names with `prefix` in front.
+void add_pass_times(std::map<std::string, double>& totals, const std::string& prefix, PipelineRig& rig,
+                    BenchClock::time_point release) {
+  const DecodeTimes& times = rig.decoder->times;
+  totals[prefix + "release_to_paste_ms"] += milliseconds_between(release, rig.pasted_at);
+  totals[prefix + "before_decode_ms"] += milliseconds_between(release, times.start);
+  totals[prefix + "state_and_mel_ms"] += milliseconds_between(times.start, times.encode_begin);
+  totals[prefix + "encode_ms"] += milliseconds_between(times.encode_begin, times.first_logits);
+  totals[prefix + "decode_ms"] += milliseconds_between(times.first_logits, times.end);
+  totals[prefix + "text_rules_ms"] += milliseconds_between(times.end, rig.clock.paste_start);
+  totals[prefix + "paste_delay_ms"] += milliseconds_between(rig.clock.paste_start, rig.pasted_at);
+}
+
+// One iteration: the dictation's final pass on the machine as it is, then again with every processor
+// busy; `after_pass` adds what else a pass measured under its prefix. Answers the quiet pass's
+// release to paste in seconds, or none when the microphone failed.
+std::optional<double> quiet_and_busy_passes(
+    PipelineRig& rig, const Dictation& dictation, std::uint64_t& session, std::map<std::string, double>& totals,
+    const std::function<void(const std::string& prefix)>& after_pass = {}) {
+  double quiet_seconds = 0;
+  for (const bool busy : {false, true}) {
+    if (!dictation.prepare(rig, ++session)) return std::nullopt;
+    std::optional<nuvra::bench::BusyProcessors> spinners;
+    if (busy) {
+      spinners.emplace();
+      // Every spinner on a processor before the release.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const auto release = BenchClock::now();
+    rig.pipeline.utterance_transcription_thread("writer", session, rig.clock.monotonic_ms());
+    spinners.reset();
+    add_pass_times(totals, busy ? "busy_" : "", rig, release);
+    if (after_pass) after_pass(busy ? "busy_" : "");
+    if (!busy) quiet_seconds = milliseconds_between(release, rig.pasted_at) / 1000.0;
+  }
+  return quiet_seconds;
+}
+
+void report_totals(benchmark::State& state, const std::map<std::string, double>& totals) {
+  const auto iterations = static_cast<double>(state.iterations());
+  for (const auto& [name, total] : totals) state.counters[name] = total / iterations;
+  state.counters["busy_times_quiet"] = totals.at("busy_release_to_paste_ms") / totals.at("release_to_paste_ms");
+  state.counters["threads"] = threads;
+}
+
 // Arguments: shape index, seconds dictated.
 void BM_ReleaseToPaste(benchmark::State& state) {
   const Shape& shape = shapes[state.range(0)];
-  const auto seconds = static_cast<double>(state.range(1));
   PipelineRig rig(engine(shape));
-  const std::vector<float> speech = nuvra::bench::voice_like_audio(seconds, device_rate);
-  // As the incremental passes leave a long dictation: all but the last 4 s confirmed, about 15
-  // characters a second of it in words the dictionary and the snippets look through.
-  const double confirmed_seconds = seconds > 60 ? seconds - 4 : 0;
-  WordSource words;
-  const std::string confirmed_text = words.words(static_cast<int>(confirmed_seconds * 15 / 8));
-
+  const Dictation dictation(static_cast<double>(state.range(1)));
   std::map<std::string, double> totals;
   std::uint64_t session = 0;
   for (auto _ : state) {
-    ++session;
-    rig.pipeline.open_mic(session, false);
-    for (std::size_t at = 0; at < speech.size(); at += device_rate) {
-      const std::size_t end = std::min(speech.size(), at + device_rate);
-      if (!rig.microphone->deliver(std::span(speech).subspan(at, end - at))) {
-        state.SkipWithError("the microphone did not open");
-        return;
-      }
+    const auto quiet_seconds = quiet_and_busy_passes(rig, dictation, session, totals);
+    if (!quiet_seconds) {
+      state.SkipWithError("the microphone did not open");
+      return;
     }
-    rig.sessions.incremental.change_for(session, [&](nuvra::IncrementalPassState& record) {
-      record.confirmed_text = confirmed_text;
-      record.confirmed_until = static_cast<std::uint64_t>(confirmed_seconds * 16'000);
-    });
-
-    const auto release = BenchClock::now();
-    rig.pipeline.utterance_transcription_thread("writer", session, rig.clock.monotonic_ms());
-    const DecodeTimes& times = rig.decoder->times;
-    totals["release_to_paste_ms"] += milliseconds_between(release, rig.pasted_at);
-    totals["before_decode_ms"] += milliseconds_between(release, times.start);
-    totals["state_and_mel_ms"] += milliseconds_between(times.start, times.encode_begin);
-    totals["encode_ms"] += milliseconds_between(times.encode_begin, times.first_logits);
-    totals["decode_ms"] += milliseconds_between(times.first_logits, times.end);
-    totals["text_rules_ms"] += milliseconds_between(times.end, rig.clock.paste_start);
-    totals["paste_delay_ms"] += milliseconds_between(rig.clock.paste_start, rig.pasted_at);
-    totals["decoded_s"] += static_cast<double>(times.samples) / 16'000.0;
-    state.SetIterationTime(milliseconds_between(release, rig.pasted_at) / 1000.0);
+    totals["decoded_s"] += static_cast<double>(rig.decoder->times.samples) / 16'000.0;
+    state.SetIterationTime(*quiet_seconds);
   }
-  const auto iterations = static_cast<double>(state.iterations());
-  for (const auto& [name, total] : totals) state.counters[name] = total / iterations;
+  report_totals(state, totals);
   state.counters["encoder_alone_ms"] = encoder_alone_ms(engine(shape), rig.decoder->times.samples);
-  state.counters["threads"] = threads;
   state.counters["reference_encode_ms"] = reference_encode_ms();
-  state.counters["times_reference"] = totals["release_to_paste_ms"] / iterations / reference_encode_ms();
+  state.counters["times_reference"] = state.counters["release_to_paste_ms"] / reference_encode_ms();
+}
+
+// The local worker as the program runs it for the default settings (local clean-up, light), its
+// answers cut for random weights.
+class DefaultCleanup {
+ public:
+  explicit DefaultCleanup(const std::filesystem::path& data_folder)
+      : slot_(
+            [this, data_folder]() -> std::optional<nuvra::WorkerConnection> {
+              auto worker = nuvra::start_local_worker(
+                  launcher_, {{std::filesystem::path(NUVRA_LLM_WORKER).parent_path()},
+                              nuvra::bench::half_billion_llama_model(),
+                              data_folder});
+              if (worker)
+                worker->process = std::make_unique<nuvra::bench::AnswerLimitedWorker>(std::move(worker->process));
+              return worker;
+            },
+            clock_, generation_,
+            // The program's limits, raised: a busy machine's first load of the model is not what is
+            // measured, and a request given up would end the run.
+            nuvra::WorkerTimeLimits{.request_ms = 600'000, .warm_up_ms = 600'000}) {
+    foreground_.set_foreground("writer");
+  }
+
+  // The model's load with a first clean-up, then the program's start-up warm-up of the prompt's prefix.
+  bool warm_up() {
+    (void)clean_up("so i was thinking we could meet on thursday");
+    return nuvra::warm_up_local_worker(
+        "startup", {.settings_snapshot = [] { return nuvra::Settings{}; },
+                    .dictation_active = [] { return false; },
+                    .spanish = false,
+                    .worker = slot_});
+  }
+
+  std::string clean_up(std::string_view text) {
+    const auto start = BenchClock::now();
+    std::string cleaned = nuvra::clean_up_transcript(text, services_);
+    last_ms = milliseconds_since(start);
+    return cleaned;
+  }
+
+  double last_ms = 0;  // the last clean-up's time
+
+ private:
+  nuvra::PosixProcessLauncher launcher_;
+  nuvra::SystemClock clock_;
+  nuvra::WorkerGeneration generation_;
+  nuvra::WorkerSlot slot_;
+  nuvra::test::FakeForegroundApp foreground_;
+  nuvra::CleanupServices services_{.settings_snapshot = [] { return nuvra::Settings{}; },
+                                   .foreground_app = foreground_,
+                                   .spanish = false,
+                                   .worker = slot_};
+};
+
+void BM_DefaultConfiguration(benchmark::State& state) {
+  const std::filesystem::path data_folder =
+      std::filesystem::temp_directory_path() / "nuvra-bench" / "default-configuration";
+  std::filesystem::create_directories(data_folder);
+  DefaultCleanup cleanup(data_folder);
+  if (!cleanup.warm_up()) {
+    state.SkipWithError("the local worker did not start or answer (see its llm-worker.log)");
+    return;
+  }
+  PipelineRig rig(engine(shapes[1]), [&](std::string_view text) { return cleanup.clean_up(text); });
+  const Dictation dictation(10);
+  std::map<std::string, double> totals;
+  std::uint64_t session = 0;
+  for (auto _ : state) {
+    const auto quiet_seconds =
+        quiet_and_busy_passes(rig, dictation, session, totals, [&](const std::string& prefix) {
+          totals[prefix + "cleanup_ms"] += cleanup.last_ms;
+        });
+    if (!quiet_seconds) {
+      state.SkipWithError("the microphone did not open");
+      return;
+    }
+    state.SetIterationTime(*quiet_seconds);
+  }
+  report_totals(state, totals);
 }
 
 void BM_ReferenceEncode(benchmark::State& state) {
@@ -445,6 +605,8 @@ void BM_TailFlashAttention(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The engines' threads wait as in the desktop program, which also starts itself over for it.
+  nuvra::bound_engine_thread_spin(argv);
   benchmark::Initialize(&argc, argv);
   const auto arguments = nuvra::read_bench_arguments(argc, argv);
   if (!arguments) return 2;
@@ -475,6 +637,10 @@ int main(int argc, char** argv) {
         ->Iterations(4)
         ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("BM_DefaultConfiguration", BM_DefaultConfiguration)
+      ->UseManualTime()
+      ->Iterations(3)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -8,6 +8,7 @@
 
 #include "app/local_worker/worker_executable.h"
 #include "core/local_model/worker_protocol.h"
+#include "core/runtime/engine_thread_wait.h"
 #include "core/runtime/log_line.h"
 #include "core/storage/file_names.h"
 #include "core/text/utf8.h"
@@ -18,12 +19,6 @@ namespace {
 
 // The reader's buffer: one read takes at most this much of the worker's output.
 constexpr std::size_t read_chunk_bytes = 8 * 1024;
-
-// The worker's compute threads wait for each other at every step of a decode. OpenMP's default has
-// a waiting thread spin for a long while first; on a machine whose processors other programs keep
-// busy, that spinning takes the time the awaited threads need. A short spin, then sleep, answered
-// fastest there and no slower on a quiet machine (nuvra-cleanup-wait-policy-bench).
-constexpr std::string_view worker_thread_wait = "GOMP_SPINCOUNT=10000";
 
 std::unexpected<WorkerRequestError> failure(WorkerRequestError::Kind kind, std::string message) {
   return std::unexpected(WorkerRequestError{kind, std::move(message)});
@@ -47,7 +42,7 @@ std::optional<WorkerConnection> start_local_worker(ProcessLauncher& launcher, co
   auto launched = launcher.launch(ProcessLaunch{*executable,
                                                 {plan.model_path.string()},
                                                 worker_log_path(plan.data_folder),
-                                                {std::string(worker_thread_wait)}});
+                                                {fmt::format("{}={}", engine_spin_variable, engine_spin_count)}});
   if (!launched) {
     write_log_line(stderr, fmt::format("[kovi] local LLM worker failed to start: {}", launched.error()));
     return std::nullopt;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -409,12 +410,44 @@ std::string item_menu_path(GDBusConnection* bus, const std::string& service, con
   return g_variant_get_string(menu, nullptr);
 }
 
+// The NAME=value entries process `pid` was started with.
+std::vector<std::string> start_environment(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+  std::vector<std::string> entries;
+  for (std::string entry; std::getline(file, entry, '\0');) entries.push_back(entry);
+  return entries;
+}
+
+// The processes whose parent is `pid`.
+std::vector<pid_t> child_processes(pid_t pid) {
+  std::vector<pid_t> children;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream file(entry.path() / "stat");
+    std::string stat;
+    std::getline(file, stat);
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses, the last ')' ends it.
+    const auto name_end = stat.rfind(')');
+    if (name_end == std::string::npos) continue;
+    char state = 0;
+    int parent = 0;
+    if (std::sscanf(stat.c_str() + name_end + 1, " %c %d", &state, &parent) == 2 && parent == pid)
+      children.push_back(static_cast<pid_t>(std::stoi(name)));
+  }
+  return children;
+}
+
 // The real program, and a StatusNotifier watcher that hosts its tray icon; the tests click the icon
 // and choose the menu's entries over D-Bus, as a panel does.
 class SessionDesktopProgramTray : public ::testing::Test {
  protected:
   void SetUp() override {
     prepare_local_app_data(folder_.path());
+    // Started as a login, a terminal or its own restart starts it: nothing says how OpenMP's threads wait.
+    ::unsetenv("GOMP_SPINCOUNT");
+    ::unsetenv("OMP_WAIT_POLICY");
     watcher_.emplace(std::vector<std::string>{"/usr/bin/python3", NUVRA_FAKE_STATUS_NOTIFIER_WATCHER},
                      std::vector<std::string>{});
     ASSERT_EQ(watcher_->read_line(10s), "ready");
@@ -595,6 +628,45 @@ TEST_F(SessionDesktopProgramTray, ASecondLaunchShowsTheRunningCopysHubAndEnds) {
   EXPECT_TRUE(wait_until([&] { return x_window_viewable(display, hub); }, 10s)) << "the hub stayed hidden";
   EXPECT_FALSE(app_->wait(0ms)) << "the running copy ended";
   XCloseDisplay(display);
+}
+
+// The program runs its engines' threads with a bounded spin (the OpenMP runtime reads it from the
+// environment the process started with), and the processes it starts (WebKit's, here) do not inherit
+// it, nor anything the program set for itself.
+TEST_F(SessionDesktopProgramTray, RunsItsEnginesWithABoundedSpinThatItsChildrenDoNotInherit) {
+  const std::vector<std::string> environment = start_environment(app_->pid());
+  EXPECT_NE(std::ranges::find(environment, "GOMP_SPINCOUNT=10000"), environment.end());
+
+  // What the program itself was given: this test's environment and the fixture's two variables.
+  std::vector<std::string> given = start_environment(::getpid());
+  given.push_back("NUVRA_LANGUAGE_OVERRIDE=en");
+  // Children that run a program of their own (until its exec a fresh fork shows the program's
+  // environment), but the local worker, which is started with the same spin bound on purpose.
+  const auto own_program = [](pid_t pid) {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+  };
+  std::vector<pid_t> children;
+  ASSERT_TRUE(wait_until(
+      [&] {
+        children.clear();
+        for (const pid_t child : child_processes(app_->pid()))
+          if (own_program(child) != own_program(app_->pid()) &&
+              own_program(child).filename() != "nuvra-llm-worker")
+            children.push_back(child);
+        return !children.empty();
+      },
+      20s))
+      << "the program started no web process";
+  for (const pid_t child : children) {
+    for (const std::string& entry : start_environment(child)) {
+      EXPECT_FALSE(entry.starts_with("GOMP_SPINCOUNT="))
+          << "process " << child << " (" << own_program(child) << ") inherited " << entry;
+      if (entry.starts_with("NUVRA_")) {
+        EXPECT_NE(std::ranges::find(given, entry), given.end()) << "process " << child << " inherited " << entry;
+      }
+    }
+  }
 }
 
 class SessionDesktopProgram : public ::testing::Test {
