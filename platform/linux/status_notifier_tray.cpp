@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/runtime/log_line.h"
+#include "platform/linux/gdk_icon.h"
 #include "platform/linux/tray_menus.h"
 
 namespace nuvra {
@@ -199,15 +200,6 @@ void on_watcher_vanished(GDBusConnection*, const gchar*, gpointer data) {
   show_fallback(state, true);
 }
 
-GdkPixbuf* icon_pixbuf(const IconPixels& icon) {
-  if (!icon.is_whole()) return nullptr;
-  GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
-  GdkPixbuf* pixbuf =
-      gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4);
-  g_bytes_unref(bytes);
-  return pixbuf;
-}
-
 // Puts the item on the session bus; false, with a line on standard error, where there is no bus.
 bool export_item(State& state) {
   GError* error = nullptr;
@@ -259,7 +251,7 @@ std::expected<std::unique_ptr<StatusNotifierTray>, std::string> StatusNotifierTr
   state->menus = std::move(*menus);
   state->id = std::string(id);
   state->on_click = std::move(on_click);
-  if (icon) state->icon = icon_pixbuf(*icon);
+  if (icon) state->icon = new_gdk_icon(*icon);
   if (!export_item(*state)) show_fallback(*state, true);
   return std::unique_ptr<StatusNotifierTray>(new StatusNotifierTray(std::move(state)));
 }

@@ -13,6 +13,7 @@
 #include "core/json/json_writer.h"
 #include "core/runtime/log_line.h"
 #include "core/text/ascii_case.h"
+#include "platform/linux/gdk_icon.h"
 
 namespace nuvra {
 namespace {
@@ -165,16 +166,6 @@ std::optional<MonitorArea> monitor_area(GdkMonitor* monitor) {
 
 int logical_pixels(double value) { return std::max(1, static_cast<int>(std::lround(value))); }
 
-// The pixels in a picture of GDK's own (a copy); null when they are not whole.
-GdkPixbuf* new_icon_pixbuf(const IconPixels& icon) {
-  if (!icon.is_whole()) return nullptr;
-  GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
-  GdkPixbuf* pixbuf =
-      gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4);
-  g_bytes_unref(bytes);
-  return pixbuf;
-}
-
 }  // namespace
 
 std::string_view page_bridge_script() { return page_bridge; }
@@ -269,7 +260,7 @@ WebKitWindows::WebKitWindows(WebKitWindowsOptions options) : state_(std::make_un
   page_file_server() = state_->options.serve_file;
   register_page_scheme();
   if (state_->options.default_icon) {
-    if (GdkPixbuf* icon = new_icon_pixbuf(*state_->options.default_icon)) {
+    if (GdkPixbuf* icon = new_gdk_icon(*state_->options.default_icon)) {
       gtk_window_set_default_icon(icon);
       g_object_unref(icon);
     }

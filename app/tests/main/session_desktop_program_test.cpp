@@ -392,6 +392,18 @@ bool wait_until(Condition done, std::chrono::milliseconds limit) {
   return true;
 }
 
+// The hub window of the program `pid` once it shows; None when it has not shown within 20 s.
+::Window shown_hub(::Display* display, pid_t pid) {
+  ::Window hub = None;
+  const bool shown = wait_until(
+      [&] {
+        hub = x_window_of(display, DefaultRootWindow(display), pid, "Nuvra");
+        return hub != None && x_window_viewable(display, hub);
+      },
+      20s);
+  return shown ? hub : None;
+}
+
 // The "service path" line of the item that registers with `watcher` next, split; none in `limit`.
 std::optional<std::pair<std::string, std::string>> registered_item(ChildProgram& watcher,
                                                                    std::chrono::milliseconds limit) {
@@ -529,14 +541,8 @@ TEST_F(SessionDesktopProgramTray, TheExportedMenuHoldsTheEntriesInTheirOrder) {
 TEST_F(SessionDesktopProgramTray, ALeftClickOnTheIconOrOpenNuvraShowsTheHiddenHub) {
   ::Display* display = open_session_display();
   ASSERT_NE(display, nullptr);
-  ::Window hub = None;
-  ASSERT_TRUE(wait_until(
-      [&] {
-        hub = x_window_of(display, DefaultRootWindow(display), app_->pid(), "Nuvra");
-        return hub != None && x_window_viewable(display, hub);
-      },
-      20s))
-      << "the hub never showed";
+  const ::Window hub = shown_hub(display, app_->pid());
+  ASSERT_NE(hub, None) << "the hub never showed";
 
   request_close(display, hub);
   EXPECT_TRUE(wait_until([&] { return !x_window_viewable(display, hub); }, 10s))
@@ -611,14 +617,8 @@ TEST(SessionDesktopProgramLateTray, TheIconRegistersWithAWatcherThatAppearsLater
 TEST_F(SessionDesktopProgramTray, ASecondLaunchShowsTheRunningCopysHubAndEnds) {
   ::Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
-  ::Window hub = None;
-  ASSERT_TRUE(wait_until(
-      [&] {
-        hub = x_window_of(display, DefaultRootWindow(display), app_->pid(), "Nuvra");
-        return hub != None && x_window_viewable(display, hub);
-      },
-      20s))
-      << "the hub never showed";
+  const ::Window hub = shown_hub(display, app_->pid());
+  ASSERT_NE(hub, None) << "the hub never showed";
   request_close(display, hub);
   ASSERT_TRUE(wait_until([&] { return !x_window_viewable(display, hub); }, 10s));
 
