@@ -65,6 +65,22 @@ describe('shell and navigation', () => {
     });
   });
 
+  it('opens every page at its top, whatever the page before was scrolled to', async () => {
+    await withHub(answering(), async (page) => {
+      await page.click('nav [data-page="commands"]');
+      await expect.poll(() => heading(page)).toBe('Commands');
+      const scrolled = await page.evaluate(() => {
+        const area = document.querySelector('[data-hub-content]')!.parentElement!;
+        area.scrollTop = 400;
+        return area.scrollTop;
+      });
+      expect(scrolled).toBeGreaterThan(0);
+      await page.click('nav [data-page="reminders"]');
+      await expect.poll(() => heading(page)).toBe('Reminders');
+      expect(await page.evaluate(() => document.querySelector('[data-hub-content]')!.parentElement!.scrollTop)).toBe(0);
+    });
+  });
+
   it('starts up once: time zone, settings with their accent and theme, status, the four events', async () => {
     await withHub(answering({ get_settings: { ...ENTERED_SETTINGS, accent_color: 'teal', background_mode: 'light' } }), async (page) => {
       await page.waitForSelector('nav');

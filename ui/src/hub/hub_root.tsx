@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState, type CSSProperties } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
 
 import { getSettings, getStatus, hubEscape, setSettings as sendSettings, setTzOffset } from '../bridge/commands';
 import { holdSubscriptions, onOpenHistory, onOpenPage, onOpenTemplate, onSettingsChanged } from '../bridge/events';
@@ -52,6 +52,12 @@ async function launch(): Promise<Launch> {
 export function HubRoot() {
   const platform = usePlatform();
   const [page, setPage] = useState<string>(START_PAGE);
+  // Every page opens at its top: the content area scrolls as one, and would otherwise keep the offset
+  // of the page before.
+  const content = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    content.current?.scrollTo({ top: 0 });
+  }, [page]);
   const [settings, setSettingsState] = useState<Settings>(DEFAULT_SETTINGS);
   const [launchValues, setLaunchValues] = useState<LaunchValues>({
     language: DEFAULT_SETTINGS.language,
@@ -169,7 +175,7 @@ export function HubRoot() {
       <Sidebar page={page} onSelect={setPage} />
       <main style={{ flex: 1, minWidth: 0, display: 'flex', flexDirection: 'column' }}>
         <div {...DRAG_REGION} style={{ height: 36, flexShrink: 0 }} />
-        <div style={{ flex: 1, overflowY: 'auto' }}>
+        <div ref={content} style={{ flex: 1, overflowY: 'auto' }}>
           <div data-hub-content="" style={{ maxWidth: 1600, margin: '0 auto', padding: '0 44px 36px' }}>
             <Banners />
             <PageView page={page} context={context} />
