@@ -7,6 +7,7 @@
 // it writes one line on standard output, {"url": "http://127.0.0.1:<port>", "token": "<token>"}, and
 // it runs until its standard input closes (its parent ended or let go of it) or it gets SIGTERM or
 // SIGINT; it then ends with status 0. The core's own log lines go to standard error.
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -78,11 +79,14 @@ int main(int argc, char** argv) {
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
 
-  std::thread([] {
+  // Sent to the main thread itself: a library thread started before the mask above (the script
+  // engine starts one when it loads) would take a signal sent to the process and die of it.
+  const pthread_t main_thread = pthread_self();
+  std::thread([main_thread] {
     char buffer[256];
     while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
     }
-    ::kill(::getpid(), SIGTERM);
+    pthread_kill(main_thread, SIGTERM);
   }).detach();
   int signal = 0;
   sigwait(&ending, &signal);
