@@ -19,7 +19,7 @@ void DictationPipeline::open_mic(std::uint64_t session, bool hands_free) {
   std::thread thread = services_.start_joinable_thread("mic open", [this, session, hands_free, generation] {
     mic_open_thread(session, hands_free, generation);
   });
-  sessions.captures.keep_mic_thread(session, std::move(thread));
+  sessions.captures.keep_mic_thread(session, std::move(thread), generation);
 }
 
 void DictationPipeline::transcribe(std::uint64_t session) {
@@ -33,15 +33,16 @@ void DictationPipeline::transcribe(std::uint64_t session) {
 }
 
 void DictationPipeline::discard(std::uint64_t session) {
+  // The count is raised first: a mic-open thread whose handle is kept only after the look below is
+  // then let go by keep_mic_thread itself.
+  std::optional<CaptureHandle> capture = services_.sessions.captures.discard(session);
   // No final pass joins a tap's mic-open thread, so it is let go here; it is not waited for, since
   // it may still be opening the microphone: it then sees the raised count and stops its own capture.
   if (std::optional<std::thread> mic = services_.sessions.captures.take_mic_thread(session);
       mic && mic->joinable()) {
     mic->detach();
   }
-  if (std::optional<CaptureHandle> capture = services_.sessions.captures.discard(session)) {
-    (void)stop_capture_take_samples(std::move(*capture));
-  }
+  if (capture) (void)stop_capture_take_samples(std::move(*capture));
 }
 
 void DictationPipeline::incremental_pass(std::uint64_t session) {

@@ -23,14 +23,18 @@ SessionCaptureMap::~SessionCaptureMap() {
   }
 }
 
-void SessionCaptureMap::keep_mic_thread(std::uint64_t session, std::thread thread) {
-  std::thread replaced;
+void SessionCaptureMap::keep_mic_thread(std::uint64_t session, std::thread thread,
+                                        std::uint64_t generation_at_open) {
+  std::thread let_go;
   {
     const std::scoped_lock lock(mic_threads_mutex_);
-    std::thread& kept = mic_threads_[session];
-    replaced = std::exchange(kept, std::move(thread));
+    if (discard_generation_.load() != generation_at_open) {
+      let_go = std::move(thread);
+    } else {
+      let_go = std::exchange(mic_threads_[session], std::move(thread));
+    }
   }
-  if (replaced.joinable()) replaced.detach();
+  if (let_go.joinable()) let_go.detach();
 }
 
 std::optional<std::thread> SessionCaptureMap::take_mic_thread(std::uint64_t session) {

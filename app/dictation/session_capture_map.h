@@ -29,8 +29,9 @@ class SessionCaptureMap {
   ~SessionCaptureMap();
 
   // Keeps the join handle of `session`'s mic-open thread; one already kept for the session is let go
-  // and its thread runs on.
-  void keep_mic_thread(std::uint64_t session, std::thread thread);
+  // and its thread runs on. When a tap was thrown away since the count read `generation_at_open`, its
+  // discard may have looked for the handle already: the thread is let go instead of kept.
+  void keep_mic_thread(std::uint64_t session, std::thread thread, std::uint64_t generation_at_open);
   // The final pass takes the handle out to join the thread; nothing when none was kept.
   std::optional<std::thread> take_mic_thread(std::uint64_t session);
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -441,6 +442,31 @@ TEST_F(DictationPipelineTest, DiscardedTapsLeaveNoThreadBehind) {
   for (int wait = 0; wait < 1'000 && live_thread_count() > threads_before; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_LE(live_thread_count(), threads_before);
+  EXPECT_FALSE(harness.microphone->streaming());
+}
+
+// The press and the release are carried out on different threads: the release's discard can look
+// for the mic-open thread's handle before the press has kept it.
+TEST_F(DictationPipelineTest, ATapDiscardedBeforeItsHandleIsKeptLeavesNoHandleBehind) {
+  PipelineHarness harness;
+  DictationPipeline* tapped = nullptr;
+  std::promise<void> body_ended;
+  DictationPipelineServices services = harness.services();
+  services.start_joinable_thread = [&](std::string name, ThreadBody body) {
+    tapped->discard(1);
+    return spawn_thread(std::move(name), [&, body = std::move(body)]() mutable {
+      body();
+      body_ended.set_value();
+    });
+  };
+  DictationPipeline pipeline(std::move(services));
+  tapped = &pipeline;
+
+  pipeline.open_mic(1, false);
+  std::optional<std::thread> kept = harness.sessions.captures.take_mic_thread(1);
+  EXPECT_FALSE(kept) << "a handle that no final pass and no discard will take";
+  if (kept && kept->joinable()) kept->join();
+  body_ended.get_future().wait();
   EXPECT_FALSE(harness.microphone->streaming());
 }
 
