@@ -59,8 +59,11 @@ std::expected<CommandAnswer, JsonError> restart_app_command(const ProgramRestart
   }
   const std::vector<std::string> environment = restart.environment();
   const DetachedLaunch launch{executable, {}, restart_environment(environment, language_override)};
-  if (auto launched = restart.launcher.launch_detached(launch); !launched)
+  if (restart.stop_answering_later_launches) restart.stop_answering_later_launches();
+  if (auto launched = restart.launcher.launch_detached(launch); !launched) {
+    if (restart.answer_later_launches) restart.answer_later_launches();
     return CommandAnswer(std::unexpect, CommandRejection{"failed to restart Nuvra: " + launched.error()});
+  }
   restart.exit_program();
   return CommandAnswer(null_json_answer());
 }

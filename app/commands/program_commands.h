@@ -33,6 +33,11 @@ struct ProgramRestart {
   // kept first, within a bounded wait; nothing else is saved and no thread is joined. The program's
   // never returns.
   std::function<void()> exit_program;
+  // This copy stops answering later launches before the new copy starts, so that the new copy waits
+  // for this one's lock instead of asking this one to show its hub and ending; it answers them again
+  // when the new copy could not be started. Either may be empty where no copy answers.
+  std::function<void()> stop_answering_later_launches = {};
+  std::function<void()> answer_later_launches = {};
 };
 
 // This process's environment as it is now.

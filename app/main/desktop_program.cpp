@@ -217,7 +217,11 @@ void DesktopProgram::start_program() {
                                   .restart = ProgramRestart{.launcher = processes_,
                                                             .executable_path = own_executable_path,
                                                             .environment = process_environment,
-                                                            .exit_program = [this] { end_program(); }},
+                                                            .exit_program = [this] { end_program(); },
+                                                            .stop_answering_later_launches =
+                                                                [this] { running_copy_listener_.reset(); },
+                                                            .answer_later_launches =
+                                                                [this] { answer_later_launches(); }},
                                   .tasks = command_task_pool(),
                                   .cards = engine_->cards(),
                                   .ui_tz_offset_minutes = state_.ui_tz_offset_minutes,

@@ -106,6 +106,25 @@ TEST_F(RestartAppTest, AnswersWhyNoNewCopyStartedAndKeepsRunning) {
   EXPECT_EQ(exits, 0);
 }
 
+// The new copy must not find this one still answering later launches: it would ask this copy to
+// show its hub and end, and this copy ends too.
+TEST_F(RestartAppTest, StopsAnsweringLaterLaunchesBeforeTheNewCopyStartsAndAgainWhenItCannot) {
+  std::vector<std::string> calls;
+  restart.stop_answering_later_launches = [&] {
+    calls.push_back("stop answering after " + std::to_string(launcher.detached_launches().size()) +
+                    " launches");
+  };
+  restart.answer_later_launches = [&] { calls.push_back("answer again"); };
+
+  ASSERT_TRUE(restart_with(R"({})").has_value());
+  EXPECT_THAT(calls, ElementsAre("stop answering after 0 launches"));
+
+  calls.clear();
+  launcher.fail_launches("Permission denied");
+  ASSERT_TRUE(restart_with(R"({})").has_value());
+  EXPECT_THAT(calls, ElementsAre("stop answering after 1 launches", "answer again"));
+}
+
 TEST(RestartEnvironment, ReplacesOnlyTheOverrideVariable) {
   const std::vector<std::string> running{"NUVRA_LANGUAGE_OVERRIDE=es",
                                          "PATH=/usr/bin",
