@@ -109,13 +109,6 @@ std::size_t well_formed_utf8_prefix(std::string_view text) {
   return text.size();
 }
 
-// The characters XML 1.0 allows in a document: tab, line feed, carriage return, and every scalar
-// value from U+0020 on but U+FFFE and U+FFFF.
-bool is_xml_character(char32_t c) {
-  if (c < 0x20) return c == '\t' || c == '\n' || c == '\r';
-  return is_unicode_scalar_value(c) && c != 0xFFFE && c != 0xFFFF;
-}
-
 }  // namespace
 
 XmlPullTokenizer::XmlPullTokenizer(std::string_view xml) {
@@ -319,7 +312,7 @@ std::string without_non_xml_characters(std::string_view text) {
   std::string kept;
   kept.reserve(text.size());
   for (const Utf8Char& c : Utf8Chars(text)) {
-    if (!is_ill_formed(c, text) && is_xml_character(c.code_point)) kept.append(text.substr(c.offset, c.size));
+    if (!is_ill_formed(c, text) && is_xml_char(c.code_point)) kept.append(text.substr(c.offset, c.size));
   }
   return kept;
 }
