@@ -132,9 +132,12 @@ void item_method(GDBusConnection*, const gchar*, const gchar*, const gchar*, con
 
 constexpr GDBusInterfaceVTable item_vtable{item_method, item_property, nullptr, {}};
 
-void on_fallback_activate(GtkStatusIcon*, gpointer data) {
+// On the left button's release, as the item's Activate: the icon's own "activate" comes on the press.
+gboolean on_fallback_release(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
+  if (event->button != GDK_BUTTON_PRIMARY) return FALSE;
   const auto& state = *static_cast<const State*>(data);
   if (state.on_click) state.on_click();
+  return TRUE;
 }
 
 void on_fallback_popup(GtkStatusIcon*, guint, guint, gpointer data) {
@@ -149,7 +152,7 @@ void show_fallback(State& state, bool shown) {
     if (!shown) return;
     state.fallback =
         state.icon != nullptr ? gtk_status_icon_new_from_pixbuf(state.icon) : gtk_status_icon_new();
-    g_signal_connect(state.fallback, "activate", G_CALLBACK(on_fallback_activate), &state);
+    g_signal_connect(state.fallback, "button-release-event", G_CALLBACK(on_fallback_release), &state);
     g_signal_connect(state.fallback, "popup-menu", G_CALLBACK(on_fallback_popup), &state);
   }
   gtk_status_icon_set_visible(state.fallback, shown);
