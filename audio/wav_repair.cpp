@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "audio/wav_writer.h"
+#include "core/runtime/file_descriptor.h"
 
 namespace nuvra {
 namespace {
@@ -37,26 +38,9 @@ WavRepairError system_failure(std::string_view what) {
           std::string(what) + ": " + std::generic_category().message(error)};
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // The header with the sizes of a file holding `data_bytes` of samples.
 Header with_sizes(Header header, std::uint64_t data_bytes) {
-  const auto data = static_cast<std::uint32_t>(data_bytes);  // within wav_max_data_bytes, so it fits
-  put_u32_at(header, wav_riff_size_offset, static_cast<std::uint32_t>(wav_header_bytes - 8) + data);
-  put_u32_at(header, wav_fact_frames_offset, static_cast<std::uint32_t>(data_bytes / bytes_per_sample));
-  put_u32_at(header, wav_data_size_offset, data);
+  for (const WavHeaderSize& size : wav_header_sizes(data_bytes)) put_u32_at(header, size.offset, size.value);
   return header;
 }
 
@@ -72,7 +56,7 @@ bool is_writers_header(const Header& header) {
 }  // namespace
 
 std::expected<CompletedWav, WavRepairError> complete_unfinished_wav(const std::filesystem::path& path) {
-  const Descriptor file(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  const FileDescriptor file(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (file.get() < 0) return std::unexpected(system_failure("cannot open the file"));
   struct stat status {};
   if (::fstat(file.get(), &status) != 0)

@@ -156,19 +156,19 @@ void WavWriter::write_samples(std::span<const float> samples) {
   if (appended) data_bytes_ += bytes.size();
 }
 
+std::array<WavHeaderSize, 3> wav_header_sizes(std::uint64_t data_bytes) {
+  const auto data = static_cast<std::uint32_t>(data_bytes);  // within wav_max_data_bytes, so it fits
+  return {{{wav_riff_size_offset, static_cast<std::uint32_t>(wav_header_bytes - 8) + data},
+           {wav_fact_frames_offset, static_cast<std::uint32_t>(data_bytes / bytes_per_sample)},
+           {wav_data_size_offset, data}}};
+}
+
 std::expected<void, std::string> WavWriter::finish() {
   if (!output_) return {};
   const std::unique_ptr<WavOutput> output = std::move(output_);
-  const auto data_bytes = static_cast<std::uint32_t>(data_bytes_);  // within the limit, so it fits
   if (header_written_) {
-    remember(output->overwrite(wav_riff_size_offset,
-                               u32_bytes(static_cast<std::uint32_t>(wav_header_bytes - 8) + data_bytes)),
-             "failed to complete the WAV header");
-    remember(output->overwrite(wav_fact_frames_offset,
-                               u32_bytes(static_cast<std::uint32_t>(data_bytes / bytes_per_sample))),
-             "failed to complete the WAV header");
-    remember(output->overwrite(wav_data_size_offset, u32_bytes(data_bytes)),
-             "failed to complete the WAV header");
+    for (const WavHeaderSize& size : wav_header_sizes(data_bytes_))
+      remember(output->overwrite(size.offset, u32_bytes(size.value)), "failed to complete the WAV header");
   }
   remember(output->close(), "failed to close the WAV file");
   if (first_error_.empty()) return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -37,6 +38,13 @@ inline constexpr std::uint64_t wav_header_bytes = 58;
 inline constexpr std::uint64_t wav_riff_size_offset = 4;
 inline constexpr std::uint64_t wav_fact_frames_offset = 46;
 inline constexpr std::uint64_t wav_data_size_offset = 54;
+// One size the header states, and where.
+struct WavHeaderSize {
+  std::uint64_t offset = 0;
+  std::uint32_t value = 0;
+};
+// The sizes of a file that holds `data_bytes` of samples (at most wav_max_data_bytes).
+std::array<WavHeaderSize, 3> wav_header_sizes(std::uint64_t data_bytes);
 // The header as a new file starts, its sizes empty.
 Bytes wav_file_header(std::uint32_t sample_rate);
 // RIFF sizes are 32-bit: the RIFF chunk (everything after its first 8 bytes) must stay within

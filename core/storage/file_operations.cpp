@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace nuvra {
@@ -94,23 +95,11 @@ class SystemFileOperations final : public FileOperations {
   [[nodiscard]] std::expected<Bytes, std::error_code> read_file(const std::filesystem::path& file) override {
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return std::unexpected(last_error());
-    Bytes content;
     struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && status.st_size > 0) {
-      content.reserve(static_cast<std::size_t>(status.st_size));
-    }
-    std::uint8_t buffer[64 * 1024];
-    for (;;) {
-      const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-      if (count < 0) {
-        if (errno == EINTR) continue;
-        const std::error_code error = last_error();
-        ::close(descriptor);
-        return std::unexpected(error);
-      }
-      if (count == 0) break;
-      content.insert(content.end(), buffer, buffer + count);
-    }
+    const std::uint64_t expected_size = ::fstat(descriptor, &status) == 0 && status.st_size > 0
+                                            ? static_cast<std::uint64_t>(status.st_size)
+                                            : 0;
+    auto content = read_to_end(descriptor, expected_size, std::numeric_limits<std::uint64_t>::max());
     ::close(descriptor);
     return content;
   }
@@ -133,8 +122,16 @@ class SystemFileOperations final : public FileOperations {
     if (!S_ISREG(status.st_mode)) return std::unexpected(std::make_error_code(std::errc::invalid_argument));
     const auto size = static_cast<std::uint64_t>(status.st_size);
     if (size > max_bytes) return std::unexpected(std::make_error_code(std::errc::file_too_large));
+    return read_to_end(descriptor, size, max_bytes);
+  }
+
+  // The rest of the open file, room made for `expected_size` bytes up front; a file that turns out
+  // (or grows) larger than `max_bytes` is refused.
+  [[nodiscard]] static std::expected<Bytes, std::error_code> read_to_end(int descriptor,
+                                                                         std::uint64_t expected_size,
+                                                                         std::uint64_t max_bytes) {
     Bytes content;
-    content.reserve(static_cast<std::size_t>(size));
+    content.reserve(static_cast<std::size_t>(std::min(expected_size, max_bytes)));
     std::uint8_t buffer[64 * 1024];
     for (;;) {
       const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
@@ -143,7 +140,6 @@ class SystemFileOperations final : public FileOperations {
         return std::unexpected(last_error());
       }
       if (count == 0) return content;
-      // A file that grows while it is read is held to the same limit.
       if (static_cast<std::uint64_t>(count) > max_bytes - content.size()) {
         return std::unexpected(std::make_error_code(std::errc::file_too_large));
       }

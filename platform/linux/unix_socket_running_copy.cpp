@@ -16,6 +16,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/runtime/file_descriptor.h"
 #include "core/runtime/thread_spawn.h"
 #include "core/storage/file_names.h"
 #include "platform/running_copy.h"
@@ -29,20 +30,6 @@ constexpr int request_wait_ms = 1'000;
 constexpr int answer_wait_ms = 2'000;
 
 std::string error_text(int error) { return std::generic_category().message(error); }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::expected<sockaddr_un, std::string> socket_address(const std::filesystem::path& data_folder) {
   const std::string path = (data_folder / instance_socket_file_name).native();
@@ -86,7 +73,7 @@ bool send_all(int socket, std::string_view bytes) {
 
 class UnixSocketListener final : public RunningCopyListener {
  public:
-  UnixSocketListener(Descriptor listening, Descriptor wake_read, Descriptor wake_write,
+  UnixSocketListener(FileDescriptor listening, FileDescriptor wake_read, FileDescriptor wake_write,
                      std::filesystem::path path, std::function<void()> show_hub)
       : listening_(std::move(listening)),
         wake_read_(std::move(wake_read)),
@@ -112,7 +99,7 @@ class UnixSocketListener final : public RunningCopyListener {
         return;
       }
       if (ready[1].revents != 0) return;
-      const Descriptor caller(::accept4(listening_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+      const FileDescriptor caller(::accept4(listening_.get(), nullptr, nullptr, SOCK_CLOEXEC));
       if (caller.get() < 0) continue;
       if (!peer_is_this_user(caller.get()) ||
           !receive_exactly(caller.get(), show_hub_request, request_wait_ms))
@@ -122,9 +109,9 @@ class UnixSocketListener final : public RunningCopyListener {
     }
   }
 
-  Descriptor listening_;
-  Descriptor wake_read_;
-  Descriptor wake_write_;
+  FileDescriptor listening_;
+  FileDescriptor wake_read_;
+  FileDescriptor wake_write_;
   std::filesystem::path path_;
   std::function<void()> show_hub_;
   std::thread thread_;
@@ -136,7 +123,7 @@ std::expected<std::unique_ptr<RunningCopyListener>, std::string> listen_for_late
     const std::filesystem::path& data_folder, std::function<void()> show_hub) {
   const auto address = socket_address(data_folder);
   if (!address) return std::unexpected(address.error());
-  Descriptor listening(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  FileDescriptor listening(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (listening.get() < 0) return std::unexpected("cannot make a socket: " + error_text(errno));
   // A socket file left by a copy that ended: the caller holds the lock, so no copy listens on it.
   ::unlink(address->sun_path);
@@ -153,14 +140,15 @@ std::expected<std::unique_ptr<RunningCopyListener>, std::string> listen_for_late
     ::unlink(address->sun_path);
     return std::unexpected("cannot make a pipe: " + error_text(error));
   }
-  return std::make_unique<UnixSocketListener>(std::move(listening), Descriptor(wake[0]), Descriptor(wake[1]),
-                                              address->sun_path, std::move(show_hub));
+  return std::make_unique<UnixSocketListener>(std::move(listening), FileDescriptor(wake[0]),
+                                              FileDescriptor(wake[1]), address->sun_path,
+                                              std::move(show_hub));
 }
 
 bool ask_running_copy_to_show_hub(const std::filesystem::path& data_folder) {
   const auto address = socket_address(data_folder);
   if (!address) return false;
-  const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (socket.get() < 0) return false;
   int connected = -1;
   do {
