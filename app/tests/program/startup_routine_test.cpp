@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "app/program/dictation_engine.h"
+#include "app/records/recording_recovery.h"
 #include "app/tests/support/captured_log.h"
 #include "audio/wav_writer.h"
 #include "core/crypto/envelope.h"
 #include "core/records/settings_store.h"
+#include "core/storage/encrypted_raw_file.h"
 #include "core/storage/file_names.h"
 #include "core/stores/store_status.h"
 #include "core/tests/support/temporary_folder.h"
@@ -81,6 +83,14 @@ class StartupTest : public ::testing::Test {
   template <class Kept, class... Arguments>
   static Kept& kept_until_exit(Arguments&&... arguments) {
     return *new Kept(std::forward<Arguments>(arguments)...);
+  }
+
+  // The data key an earlier run left in the credential store.
+  DataKey store_earlier_runs_key() {
+    DataKey::Bytes bytes;
+    bytes.fill(0x5a);
+    credentials.put(key_address, encode_base64(ByteView(bytes.data(), bytes.size())));
+    return DataKey(bytes);
   }
 
   StartupServices services() {
@@ -234,10 +244,7 @@ TEST_F(StartupTest, ComesUpWithEveryStoreLockedWhenTheKeyIsGone) {
 
 TEST_F(StartupTest, TheLanguageOverrideAndTheHotkeyAreFixedAtStart) {
   // The user's key and settings from an earlier run.
-  DataKey::Bytes bytes;
-  bytes.fill(0x5a);
-  const DataKey key(bytes);
-  credentials.put(key_address, encode_base64(ByteView(bytes.data(), bytes.size())));
+  const DataKey key = store_earlier_runs_key();
   struct Case {
     std::optional<std::string> override_value;
     Language setting;
@@ -288,9 +295,6 @@ TEST_F(StartupTest, ASecondCopyForTheSameDataFolderEndsBeforeTouchingAnything) {
   }
 }
 
-// A lock that cannot be had at all (no lock on a network home, a folder that cannot be made) says
-// nothing about another copy: the program starts without it, and leaves alone what another copy
-// might be writing.
 // What a recording's file holds when the program was killed while it ran: the header as it began, then
 // samples.
 std::string unfinished_recording() {
@@ -299,16 +303,28 @@ std::string unfinished_recording() {
 }
 
 TEST_F(StartupTest, ARecordingLeftUnfinishedIsRecoveredOnAThreadOfItsOwn) {
-  std::filesystem::create_directories(folder / "recordings");
-  test::write_bytes(folder / "recordings" / "recording-1700000000.wav", unfinished_recording());
-  in_fresh_process([this] {
+  (void)store_earlier_runs_key();
+  const std::filesystem::path recording = folder / "recordings" / "recording-1700000000.wav";
+  std::filesystem::create_directories(recording.parent_path());
+  test::write_bytes(recording, unfinished_recording());
+  in_fresh_process([this, recording] {
     ProgramState state(platform());
     StartupServices startup = services();
+    startup.start_thread = [this](std::string name, ThreadBody body) {
+      if (name == "unfinished recordings") body();
+      threads.push_back(std::move(name));
+    };
     run_startup(state, startup);
     EXPECT_NE(std::find(threads.begin(), threads.end(), "unfinished recordings"), threads.end());
+    EXPECT_TRUE(unlisted_recording_files(state.recordings).empty()) << "listed once recovered";
+    const auto sealed = is_encrypted_raw_file(recording);
+    EXPECT_TRUE(sealed && *sealed) << "sealed with the data key";
   });
 }
 
+// A lock that cannot be had at all (no lock on a network home, a folder that cannot be made) says
+// nothing about another copy: the program starts without it, and leaves alone what another copy
+// might be writing.
 TEST_F(StartupTest, ALockThatCannotBeTakenStartsTheProgramWithoutIt) {
   test::write_bytes(folder / ".canvas.json.tmp-4242-3", "half a store");
   std::filesystem::create_directories(folder / "recordings");
@@ -451,10 +467,7 @@ TEST_F(StartupTest, TheDictationEngineIsMadeOnceTheLanguageIsKnownAndSpeaksIt) {
 // The key watch reads the push-to-talk key that start-up took from the settings, not its default
 // (Left Ctrl, which the default "fn" maps to as well).
 TEST_F(StartupTest, TheDictationEngineWatchesTheKeyOfTheHotkeySetting) {
-  DataKey::Bytes bytes;
-  bytes.fill(0x5a);
-  const DataKey key(bytes);
-  credentials.put(key_address, encode_base64(ByteView(bytes.data(), bytes.size())));
+  const DataKey key = store_earlier_runs_key();
   Settings settings = default_settings();
   settings.hotkey = Hotkey::RightShift;
   write_sealed(key, "settings", folder / "settings.json", serialize_settings(settings).value());
