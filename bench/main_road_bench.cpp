@@ -31,6 +31,7 @@
 #include "bench/whisper_bench_support.h"
 #include "core/runtime/processor_count.h"
 #include "core/tests/support/test_programs.h"
+#include "platform/engine_thread_spin.h"
 #include "tools/whisper_test_model.h"
 // Xlib last: its macros clash with the headers above.
 #include "app/tests/support/session_keyboard_device.h"
@@ -130,6 +131,9 @@ void BM_KeyReleaseToPaste(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The engine runs in this process: its threads wait as in the desktop program, which also starts
+  // itself over for it.
+  nuvra::bound_engine_thread_spin(argv);
   benchmark::Initialize(&argc, argv);
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "no display: run inside scripts/ci-session\n");
