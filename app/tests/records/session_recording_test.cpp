@@ -72,6 +72,13 @@ constexpr const char* twenty_seconds_of_speech =
     "the three workshops in the spring. Every twenty seconds the program looks at what it has heard so "
     "far, and when the recording stops it writes the rest of the transcript and encrypts the audio file.";
 
+// The session's sound server, as a long recording's microphone.
+CaptureServices session_microphone() {
+  return {.input = std::make_shared<PulseAudioInput>(),
+          .clock = std::make_shared<SystemClock>(),
+          .events = nullptr};
+}
+
 std::uintmax_t recorded_bytes(const std::filesystem::path& recordings_folder) {
   std::error_code error;
   std::uintmax_t bytes = 0;
@@ -107,9 +114,7 @@ TEST(SessionRecording, ARecordingWhoseProgramIsKilledIsListedWithItsAudioAtTheNe
         .store = store,
         .control = control,
         .hooks = hooks,
-        .microphone = {.input = std::make_shared<PulseAudioInput>(),
-                       .clock = std::make_shared<SystemClock>(),
-                       .events = nullptr},
+        .microphone = session_microphone(),
         .speech = {},
         .clock = clock,
     });
@@ -182,9 +187,7 @@ TEST(SessionRecording, TwentySecondsFromTheMicrophoneBecomeAListedRecordingWithA
       .store = store,
       .control = control,
       .hooks = hooks,
-      .microphone = {.input = std::make_shared<PulseAudioInput>(),
-                     .clock = std::make_shared<SystemClock>(),
-                     .events = nullptr},
+      .microphone = session_microphone(),
       .speech = hook_speech_decoders(hooks),
       .clock = clock,
       .start_thread =
