@@ -33,6 +33,10 @@ using namespace nuvra::test;
   std::exit(1);
 }
 
+pthread_t main_thread;
+
+void hand_on_to_main_thread(int signal) { pthread_kill(main_thread, signal); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,7 +56,15 @@ int main(int argc, char** argv) {
   // The program's data folder is LOCALAPPDATA's.
   ::setenv("LOCALAPPDATA", data_folder.c_str(), 1);
 
-  // Every thread started from here on leaves the end signals to the main thread's wait.
+  // Every thread started from here on leaves the end signals to the main thread's wait. A library
+  // thread started before (the script engine starts one when it loads) may still take one sent to
+  // the process: it hands it on to the main thread instead of ending the process there and then.
+  main_thread = pthread_self();
+  struct sigaction hand_on {};
+  hand_on.sa_handler = hand_on_to_main_thread;
+  sigemptyset(&hand_on.sa_mask);
+  sigaction(SIGTERM, &hand_on, nullptr);
+  sigaction(SIGINT, &hand_on, nullptr);
   sigset_t ending;
   sigemptyset(&ending);
   sigaddset(&ending, SIGTERM);
@@ -79,10 +91,7 @@ int main(int argc, char** argv) {
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
 
-  // Sent to the main thread itself: a library thread started before the mask above (the script
-  // engine starts one when it loads) would take a signal sent to the process and die of it.
-  const pthread_t main_thread = pthread_self();
-  std::thread([main_thread] {
+  std::thread([] {
     char buffer[256];
     while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
     }
