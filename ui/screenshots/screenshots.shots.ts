@@ -17,7 +17,7 @@ import { barSamples, openBar, resizesIn, sendSample, type BarPage } from '../e2e
 import { launchBrowser } from '../e2e/support/browser';
 import { startPageServer, type PageServer } from '../e2e/support/page_server';
 import { invokeCore, openOnTestHost } from '../e2e/support/records_hub';
-import { emitFromStandIn, type StandInCall } from '../e2e/support/stand_in';
+import { callsUntil, emitFromStandIn, type StandInCall } from '../e2e/support/stand_in';
 import { startTestHost } from '../e2e/support/test_host';
 import { addRecords, seededDataFolder } from './seed';
 import { LANGUAGES, THEMES, barShotName, hubShotName, prepareShotsFolder } from './shots_folder';
@@ -112,6 +112,35 @@ async function barShot(bar: BarPage & { seen: StandInCall[] }, name: string, cod
   await bar.page.screenshot({ path: path.join(OUT, barShotName(name, code, { width, height })) });
 }
 
+// The questions typed before each quick-entry result: the card shows a result only while a question
+// waits for it. The answers are the core's own samples, so the questions are ones they answer; the
+// answer that brings no memory is the second turn of a conversation, the card's longer layout.
+const QUESTION = 'What is the capital of France?';
+const QUICK_ENTRY_TURNS: Record<string, [question: string, result: string][]> = {
+  quick_entry_ok_empty_memory: [
+    [QUESTION, 'quick_entry_ok'],
+    ["Where is this year's conference?", 'quick_entry_ok_empty_memory'],
+  ],
+};
+
+// Types each question into the open quick entry and presses Enter, as a user would, then sends its
+// result once the page has sent the question.
+async function converse(bar: BarPage & { seen: StandInCall[] }, turns: [string, string][]): Promise<void> {
+  const field = bar.page.locator('[data-bar-frame] input');
+  const outcomes = '[data-message="assistant"], [data-failure]';
+  for (const [question, result] of turns) {
+    await field.fill(question);
+    await field.press('Enter');
+    bar.seen.push(...(await callsUntil(bar.page, 'send_cloud_quick_entry')));
+    const before = await bar.page.locator(outcomes).count();
+    await sendSample(bar.page, result);
+    await bar.page.waitForFunction(
+      ([selector, count]) => document.querySelectorAll(selector).length > count,
+      [outcomes, before] as const,
+    );
+  }
+}
+
 it('bar states in both languages', async () => {
   for (const [language, code] of LANGUAGES) {
     const open = async () => {
@@ -127,8 +156,10 @@ it('bar states in both languages', async () => {
         if (name.startsWith('quick_entry_')) {
           await emitFromStandIn(bar.page, 'kovi://flowbar/cloud_quick_entry_toggle', null);
           await bar.page.locator('[data-bar-frame] input').waitFor();
+          await converse(bar, QUICK_ENTRY_TURNS[name] ?? [[QUESTION, name]]);
+        } else {
+          await sendSample(bar.page, name);
         }
-        await sendSample(bar.page, name);
         await barShot(bar, name, code);
       } finally {
         await bar.context.close();
