@@ -84,6 +84,12 @@ it('hub pages in both languages, both themes and both sizes', async () => {
                 await settled(page);
                 await page.screenshot({ path: path.join(OUT, hubShotName('documents_templates', code, theme, viewport)) });
               }
+              if (key === 'cloud') {
+                // The answers' history, the page's last card, below the fold at both sizes.
+                await page.locator('[data-cloud-history]').evaluate((element) => element.scrollIntoView({ block: 'start' }));
+                await settled(page);
+                await page.screenshot({ path: path.join(OUT, hubShotName('cloud_history', code, theme, viewport)) });
+              }
             }
           } finally {
             await context.close();

@@ -22,7 +22,10 @@ export interface ShotSize {
 
 export const sizeName = ({ width, height }: ShotSize) => `${Math.round(width)}x${Math.round(height)}`;
 
-// A hub page, or its Templates tab ("documents_templates").
+// The parts of a hub page shot on their own, scrolled into view.
+export const HUB_SECTIONS = ['documents_templates', 'cloud_history'] as const;
+
+// A hub page, or one of its sections.
 export function hubShotName(page: string, code: LanguageCode, theme: Theme, size: ShotSize): string {
   return `${page}-${code}-${theme}-${sizeName(size)}.png`;
 }
@@ -34,7 +37,7 @@ export function barShotName(state: string, code: LanguageCode, size: ShotSize): 
 
 const alternatives = (names: readonly string[]) => names.join('|');
 const SHOT_NAME = new RegExp(
-  `^(?:(?:${alternatives([...HUB_PAGES.map(({ key }) => key), 'documents_templates'])})-(?:${alternatives(LANGUAGES.map(([, code]) => code))})-(?:${alternatives(THEMES)})` +
+  `^(?:(?:${alternatives([...HUB_PAGES.map(({ key }) => key), ...HUB_SECTIONS])})-(?:${alternatives(LANGUAGES.map(([, code]) => code))})-(?:${alternatives(THEMES)})` +
     `|bar_[a-z0-9_]+-(?:${alternatives(LANGUAGES.map(([, code]) => code))})-dark)-[0-9]+x[0-9]+\\.png$`,
 );
 
