@@ -102,12 +102,40 @@ async function openAttachMenu(bar: BarPage, corner: 'bottom_right' | 'top_right'
   await bar.calls();
   await emitFromStandIn(bar.page, TOGGLE, null);
   const seen = await callsUntil(bar.page, 'open_cloud_quick_entry');
-  const attach = await bar.page.evaluate(() => document.querySelector('[data-bar-frame] input')!.previousElementSibling!.getAttribute('aria-label'));
+  // The card's script loads the first time it shows, possibly after the open command went out.
+  const field = bar.page.locator('[data-bar-frame] input');
+  await field.waitFor();
+  const attach = await field.evaluate((input) => input.previousElementSibling!.getAttribute('aria-label'));
   await bar.page.getByRole('button', { name: attach! }).click();
   const items = bar.page.getByRole('menuitem');
   await items.first().waitFor();
-  const heights = await items.evaluateAll((nodes) => nodes.map((node) => node.getBoundingClientRect().height));
-  expect(new Set(heights).size, `menu items of one line each at ${corner}`).toBe(1);
+  // Each item against the height of one line of its own text: its line height (measured on a probe in
+  // its font when "normal"), or its icon's height if taller, with its padding and border.
+  const measured = await items.evaluateAll((nodes) =>
+    nodes.map((node) => {
+      const style = getComputedStyle(node);
+      let line = parseFloat(style.lineHeight);
+      if (Number.isNaN(line)) {
+        const probe = document.createElement('div');
+        probe.textContent = 'Ag';
+        const { fontFamily, fontSize, fontWeight, fontStyle, lineHeight } = style;
+        Object.assign(probe.style, { position: 'absolute', visibility: 'hidden', whiteSpace: 'nowrap', fontFamily, fontSize, fontWeight, fontStyle, lineHeight });
+        node.appendChild(probe);
+        line = probe.getBoundingClientRect().height;
+        probe.remove();
+      }
+      const icons = [...node.children].filter((child) => (child.textContent ?? '').trim() === '');
+      const content = Math.max(line, ...icons.map((icon) => icon.getBoundingClientRect().height));
+      const edges = ['paddingTop', 'paddingBottom', 'borderTopWidth', 'borderBottomWidth'].reduce(
+        (total, side) => total + parseFloat(style[side as 'paddingTop']),
+        0,
+      );
+      return { label: node.textContent, height: node.getBoundingClientRect().height, oneLine: content + edges };
+    }),
+  );
+  for (const { label, height, oneLine } of measured) {
+    expect(height, `menu item "${label}" on one line at ${corner}`).toBeLessThanOrEqual(oneLine + 0.5);
+  }
   return seen;
 }
 

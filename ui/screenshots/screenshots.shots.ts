@@ -3,8 +3,9 @@
 // sizes, and every bar state of the core's sample payloads at the window size the bar asks for.
 // Run with `npm run screenshots` in ui/ after a build of the program; the pictures go to
 // $NUVRA_SCREENSHOTS_FOLDER (default: nuvra-screenshots in the system's temporary folder), named
-// page-language-theme-size.png.
-import { mkdirSync, rmSync } from 'node:fs';
+// page-language-theme-size.png. A folder that holds anything but an earlier set is refused
+// (shots_folder.ts).
+import { rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import type { Browser, Page } from 'playwright-core';
@@ -16,16 +17,12 @@ import { barSamples, openBar, resizesIn, sendSample, type BarPage } from '../e2e
 import { launchBrowser } from '../e2e/support/browser';
 import { startPageServer, type PageServer } from '../e2e/support/page_server';
 import { invokeCore, openOnTestHost } from '../e2e/support/records_hub';
-import { emitFromStandIn, type StandInCall } from '../e2e/support/stand_in';
+import { callsUntil, emitFromStandIn, type StandInCall } from '../e2e/support/stand_in';
 import { startTestHost } from '../e2e/support/test_host';
 import { addRecords, seededDataFolder } from './seed';
+import { LANGUAGES, THEMES, barShotName, hubShotName, prepareShotsFolder } from './shots_folder';
 
 const OUT = path.resolve(process.env.NUVRA_SCREENSHOTS_FOLDER ?? path.join(tmpdir(), 'nuvra-screenshots'));
-const LANGUAGES = [
-  ['english', 'en'],
-  ['spanish', 'es'],
-] as const;
-const THEMES = ['dark', 'light'] as const;
 const SIZES = [
   { width: 920, height: 617 },
   { width: 1440, height: 900 },
@@ -35,17 +32,15 @@ let browser: Browser;
 let server: PageServer;
 
 beforeAll(async () => {
-  rmSync(OUT, { recursive: true, force: true });
-  mkdirSync(OUT, { recursive: true });
+  prepareShotsFolder(OUT);
   [browser, server] = await Promise.all([launchBrowser(), startPageServer()]);
 });
 
 afterAll(async () => {
   await Promise.all([browser?.close(), server?.close()]);
-  console.log(`screenshots in ${OUT}`);
+  // A refused folder got no shots.
+  if (browser) console.log(`screenshots in ${OUT}`);
 });
-
-const sizeName = ({ width, height }: { width: number; height: number }) => `${Math.round(width)}x${Math.round(height)}`;
 
 // The page's first answers are in and its fonts laid out. The pages poll the core every few
 // seconds, so the network is never idle for long: a fixed pause instead.
@@ -80,14 +75,20 @@ it('hub pages in both languages, both themes and both sizes', async () => {
             for (const { key } of HUB_PAGES) {
               await page.click(`nav [data-page="${key}"]`);
               await settled(page);
-              await page.screenshot({ path: path.join(OUT, `${key}-${code}-${theme}-${sizeName(viewport)}.png`) });
+              await page.screenshot({ path: path.join(OUT, hubShotName(key, code, theme, viewport)) });
               if (key === 'documents') {
                 // The templates' grid, scrolled to the top of the window.
                 const tab = page.getByRole('radio', { name: /^(Templates|Plantillas)$/ });
                 await tab.click();
                 await tab.evaluate((element) => element.scrollIntoView({ block: 'start' }));
                 await settled(page);
-                await page.screenshot({ path: path.join(OUT, `documents_templates-${code}-${theme}-${sizeName(viewport)}.png`) });
+                await page.screenshot({ path: path.join(OUT, hubShotName('documents_templates', code, theme, viewport)) });
+              }
+              if (key === 'cloud') {
+                // The answers' history, the page's last card, below the fold at both sizes.
+                await page.locator('[data-cloud-history]').evaluate((element) => element.scrollIntoView({ block: 'start' }));
+                await settled(page);
+                await page.screenshot({ path: path.join(OUT, hubShotName('cloud_history', code, theme, viewport)) });
               }
             }
           } finally {
@@ -103,7 +104,7 @@ it('hub pages in both languages, both themes and both sizes', async () => {
 });
 
 // The bar's window, the size it asked for last, on a plain desktop colour.
-async function barShot(bar: BarPage & { seen: StandInCall[] }, name: string, code: string): Promise<void> {
+async function barShot(bar: BarPage & { seen: StandInCall[] }, name: string, code: (typeof LANGUAGES)[number][1]): Promise<void> {
   // The page renders what it heard on the wall clock; its own timers run on the fake one, moved past
   // the frame's 420 ms morph but not as far as a status's 2.5 s.
   await bar.page.waitForTimeout(300);
@@ -114,7 +115,36 @@ async function barShot(bar: BarPage & { seen: StandInCall[] }, name: string, cod
   const [width, height] = asked;
   await bar.page.setViewportSize({ width: Math.ceil(width), height: Math.ceil(height) });
   await bar.page.addStyleTag({ content: 'html { background: #59606b !important; } *, *::before, *::after { transition: none !important; }' });
-  await bar.page.screenshot({ path: path.join(OUT, `bar_${name}-${code}-dark-${sizeName({ width, height })}.png`) });
+  await bar.page.screenshot({ path: path.join(OUT, barShotName(name, code, { width, height })) });
+}
+
+// The questions typed before each quick-entry result: the card shows a result only while a question
+// waits for it. The answers are the core's own samples, so the questions are ones they answer; the
+// answer that brings no memory is the second turn of a conversation, the card's longer layout.
+const QUESTION = 'What is the capital of France?';
+const QUICK_ENTRY_TURNS: Record<string, [question: string, result: string][]> = {
+  quick_entry_ok_empty_memory: [
+    [QUESTION, 'quick_entry_ok'],
+    ["Where is this year's conference?", 'quick_entry_ok_empty_memory'],
+  ],
+};
+
+// Types each question into the open quick entry and presses Enter, as a user would, then sends its
+// result once the page has sent the question.
+async function converse(bar: BarPage & { seen: StandInCall[] }, turns: [string, string][]): Promise<void> {
+  const field = bar.page.locator('[data-bar-frame] input');
+  const outcomes = '[data-message="assistant"], [data-failure]';
+  for (const [question, result] of turns) {
+    await field.fill(question);
+    await field.press('Enter');
+    bar.seen.push(...(await callsUntil(bar.page, 'send_cloud_quick_entry')));
+    const before = await bar.page.locator(outcomes).count();
+    await sendSample(bar.page, result);
+    await bar.page.waitForFunction(
+      ([selector, count]) => document.querySelectorAll(selector).length > count,
+      [outcomes, before] as const,
+    );
+  }
 }
 
 it('bar states in both languages', async () => {
@@ -132,8 +162,10 @@ it('bar states in both languages', async () => {
         if (name.startsWith('quick_entry_')) {
           await emitFromStandIn(bar.page, 'kovi://flowbar/cloud_quick_entry_toggle', null);
           await bar.page.locator('[data-bar-frame] input').waitFor();
+          await converse(bar, QUICK_ENTRY_TURNS[name] ?? [[QUESTION, name]]);
+        } else {
+          await sendSample(bar.page, name);
         }
-        await sendSample(bar.page, name);
         await barShot(bar, name, code);
       } finally {
         await bar.context.close();

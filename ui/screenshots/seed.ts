@@ -22,6 +22,8 @@ const DICTATIONS: [number, string, string, string | null][] = [
   [6.1, 'Book a table for four on Saturday evening', 'chrome.exe', null],
 ];
 
+// Both stores keep their records in the order recorded, oldest first (the cloud history's ids rising
+// with time), and the pages show them newest first: the files are written in that order.
 function storeFiles(data: string): void {
   const sessions = DICTATIONS.map(([daysAgo, text, app, tag]) => ({
     ts_unix: Math.floor(NOW - daysAgo * DAY),
@@ -34,11 +36,10 @@ function storeFiles(data: string): void {
     transform: null,
     clip: false,
     cloud_instruction: null,
-  }));
+  })).sort((a, b) => a.ts_unix - b.ts_unix);
   writeFileSync(path.join(data, 'stats.json'), JSON.stringify({ sessions }));
-  const answer = (id: number, instruction: string, text: string, provider: string, model: string) => ({
-    id,
-    ts_unix: NOW - id * 3_600,
+  const answer = (hoursAgo: number, instruction: string, text: string, provider: string, model: string) => ({
+    ts_unix: NOW - hoursAgo * 3_600,
     provider,
     instruction,
     text,
@@ -52,8 +53,10 @@ function storeFiles(data: string): void {
   const items = [
     answer(1, 'Make this more formal', 'Dear Ms. García, thank you for your prompt reply. I look forward to our meeting.', 'gemini', 'gemini-2.5-flash'),
     answer(2, 'Translate into Spanish', 'Gracias por la respuesta rápida, nos vemos mañana en la reunión.', 'open_ai', 'gpt-4.1-mini'),
-  ];
-  writeFileSync(path.join(data, 'cloud_history.json'), JSON.stringify({ items, lifetime_actions: 2, actions_by_month: {} }));
+  ]
+    .sort((a, b) => a.ts_unix - b.ts_unix)
+    .map((item, index) => ({ id: index + 1, ...item }));
+  writeFileSync(path.join(data, 'cloud_history.json'), JSON.stringify({ items, lifetime_actions: items.length, actions_by_month: {} }));
 }
 
 // The folder to hand to the test host; the caller removes it.
