@@ -15,6 +15,7 @@ import type { Settings } from '../src/bridge/types';
 import { HUB_PAGES } from '../src/hub/pages';
 import { barSamples, openBar, resizesIn, sendSample, type BarPage } from '../e2e/support/bar_page';
 import { launchBrowser } from '../e2e/support/browser';
+import { pdfBase64 } from '../e2e/support/pdf_fixture';
 import { startPageServer, type PageServer } from '../e2e/support/page_server';
 import { invokeCore, openOnTestHost } from '../e2e/support/records_hub';
 import { callsUntil, emitFromStandIn, type StandInCall } from '../e2e/support/stand_in';
@@ -103,6 +104,26 @@ it('hub pages in both languages, both themes and both sizes', async () => {
   }
 });
 
+// The screen the bar's window sits on: the page sizes the document preview from it, and a browser's
+// screen is otherwise its viewport, the bar's small window.
+const DESKTOP_SCREEN = { width: 1920, height: 1080 };
+// What the document preview shows: the sample's contract.
+const CONTRACT = pdfBase64(['Service agreement', 'Total due: 40 euros']);
+
+// The preview's page is drawn by the renderer's worker, which keeps its own time, after a delay on the
+// page's stopped clock: the clock is moved on in small steps until the page's text stands in its text
+// layer, which is built after the drawing, and a little longer for the canvas to show it.
+async function untilPageDrawn(bar: BarPage): Promise<void> {
+  const text = bar.page.locator('[data-bar-frame] .koviTextLayer span');
+  const step = async () => {
+    await bar.page.clock.runFor(100);
+    await bar.page.waitForTimeout(100);
+  };
+  for (let tries = 0; tries < 50 && (await text.count()) === 0; tries += 1) await step();
+  if ((await text.count()) === 0) throw new Error('the document preview drew no page');
+  for (let tries = 0; tries < 5; tries += 1) await step();
+}
+
 // The bar's window, the size it asked for last, on a plain desktop colour.
 async function barShot(bar: BarPage & { seen: StandInCall[] }, name: string, code: (typeof LANGUAGES)[number][1]): Promise<void> {
   // The page renders what it heard on the wall clock; its own timers run on the fake one, moved past
@@ -150,7 +171,12 @@ async function converse(bar: BarPage & { seen: StandInCall[] }, turns: [string, 
 it('bar states in both languages', async () => {
   for (const [language, code] of LANGUAGES) {
     const open = async () => {
-      const bar = await openBar(browser, server, { answers: { get_language: language } });
+      const bar = await openBar(
+        browser,
+        server,
+        { answers: { get_language: language, get_document_bytes: CONTRACT } },
+        DESKTOP_SCREEN,
+      );
       return { ...bar, seen: await bar.calls() };
     };
     // Settings and an absent reminder change no state of their own; a quick-entry answer shows in the
@@ -165,6 +191,7 @@ it('bar states in both languages', async () => {
           await converse(bar, QUICK_ENTRY_TURNS[name] ?? [[QUESTION, name]]);
         } else {
           await sendSample(bar.page, name);
+          if (name === 'document_preview') await untilPageDrawn(bar);
         }
         await barShot(bar, name, code);
       } finally {

@@ -50,9 +50,21 @@ export interface BarPage {
 const NOW = new Date('2026-03-05T08:00:00Z');
 
 // A new bar page on the fake clock, its first window size already asked for; the listeners are all in
-// place when it answers.
-export async function openBar(browser: Browser, server: PageServer, script: StandInScript = {}): Promise<BarPage> {
+// place when it answers. Without `screen` the page's screen is its viewport, which follows every change
+// of the window's size; with it, the screen's available area stays that size.
+export async function openBar(
+  browser: Browser,
+  server: PageServer,
+  script: StandInScript = {},
+  screen?: { width: number; height: number },
+): Promise<BarPage> {
   const context = await browser.newContext({ timezoneId: 'UTC', viewport: { width: 700, height: 760 } });
+  if (screen) {
+    await context.addInitScript((room) => {
+      Object.defineProperty(window.screen, 'availWidth', { get: () => room.width });
+      Object.defineProperty(window.screen, 'availHeight', { get: () => room.height });
+    }, screen);
+  }
   await useStandInBridge(context, { answers: { platform: 'windows', ...(script.answers ?? {}) }, rejections: script.rejections ?? {} });
   const page = await context.newPage();
   // The clock stands still until a test moves it.
