@@ -7,14 +7,14 @@ import type { BulkGenerationResult, DocumentEntry, TemplateEntry } from '../src/
 import { english } from '../src/texts/english';
 import { spanish } from '../src/texts/spanish';
 import { healthyAnswers, HUB_PAGE, pageText } from './support/hub';
+import { pdfFromObjects } from './support/pdf_fixture';
 import { usePageSession, useSuiteTestHost } from './support/session';
 import { callsNamed, callsUntil, emitFromStandIn, scriptStandIn, takeStandInCalls, useStandInBridge } from './support/stand_in';
 import { useTestHost } from './support/test_host';
 
 const session = usePageSession();
 
-// A PDF of one page per size given (in points), written by hand with a correct cross-reference
-// table; each page is a light sheet with a blue band. Answered as the core does: base64.
+// A PDF of one page per size given (in points); each page is a light sheet with a blue band.
 function minimalPdf(pages: readonly (readonly [number, number])[]): string {
   const bodies: string[] = [];
   const pageIds = pages.map((_, index) => 3 + index * 2);
@@ -26,17 +26,7 @@ function minimalPdf(pages: readonly (readonly [number, number])[]): string {
     bodies[id] = `<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ${width} ${height}] /Contents ${id + 1} 0 R >>`;
     bodies[id + 1] = `<< /Length ${stream.length} >>\nstream\n${stream}\nendstream`;
   });
-  let text = '%PDF-1.4\n';
-  const offsets: number[] = [];
-  for (let id = 1; id < bodies.length; id += 1) {
-    offsets[id] = text.length;
-    text += `${id} 0 obj\n${bodies[id]}\nendobj\n`;
-  }
-  const xref = text.length;
-  text += `xref\n0 ${bodies.length}\n0000000000 65535 f \n`;
-  for (let id = 1; id < bodies.length; id += 1) text += `${String(offsets[id]).padStart(10, '0')} 00000 n \n`;
-  text += `trailer\n<< /Size ${bodies.length} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
-  return Buffer.from(text, 'latin1').toString('base64');
+  return pdfFromObjects(bodies);
 }
 
 // A 1 × 1 PNG.

@@ -1,7 +1,6 @@
 // Small PDF documents written here, for the pages that show one.
 
-// A PDF of US-letter pages (612 by 792 points), one line of Helvetica text on each, with a correct
-// cross-reference table; answered as the core answers it, plain base64.
+// A PDF of US-letter pages (612 by 792 points), one line of Helvetica text on each.
 export function pdfBase64(lines: string[]): string {
   const objects: string[] = [];
   const pageIds = lines.map((_, index) => 4 + 2 * index);
@@ -15,6 +14,12 @@ export function pdfBase64(lines: string[]): string {
       `/Contents ${pageIds[index]! + 1} 0 R >>`;
     objects[pageIds[index]! + 1] = `<< /Length ${stream.length} >>\nstream\n${stream}\nendstream`;
   });
+  return pdfFromObjects(objects);
+}
+
+// The PDF of the numbered objects given (object 1 the catalogue; index 0 unused), with a correct
+// cross-reference table; answered as the core answers a document, plain base64.
+export function pdfFromObjects(objects: readonly string[]): string {
   let text = '%PDF-1.4\n';
   const offsets: number[] = [];
   for (let id = 1; id < objects.length; id += 1) {
